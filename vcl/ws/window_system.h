@@ -1,0 +1,174 @@
+// The seam between the class library and a window system.
+//
+// A backend does only what a window system can: windows, painting primitives, font matching
+// and text metrics, timers, the bell, the clipboard, screen metrics, input events, and the few
+// facts about the running executable that the system owns (its path, its resources, the show
+// request it was started with). Everything else, including what an event means, is decided
+// above this line.
+//
+// Text crosses the seam as AnsiString (code page 932 bytes); each backend converts at its own
+// boundary. Exactly one backend is linked into an executable; it defines Backend::Open().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vcl/ansi_string.h"
+
+namespace ws {
+
+using Rgb = std::uint32_t;  // 0x00RRGGBB
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int Right() const { return left + width; }
+    int Bottom() const { return top + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+// A picture with one bit of transparency per pixel: 0xAARRGGBB, alpha either 0 or 255.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;  // row-major, top row first
+    std::uint32_t At(int x, int y) const { return argb[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// How the launcher asked the first window to be shown.
+enum class ShowRequest { Default, Maximized, MinimizedNoActivate };
+
+enum class WindowState { Hidden, Normal, Maximized, Minimized };
+
+enum class Key { Enter, Escape, C, Other };
+
+enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4, kSuper = 8 };
+
+enum class DialogIcon { None, Error };
+
+// A modal message: text, an optional icon and a row of push buttons. The backend lays it out
+// (message font, text wrapped within half the screen width, centred on the owner's monitor, or
+// on the primary one without owner) and reports presses; the core decides what they mean.
+struct DialogSpec {
+    AnsiString caption;
+    AnsiString text;
+    DialogIcon icon = DialogIcon::None;
+    std::vector<AnsiString> buttons;
+    int defaultButton = 0;
+    // Without owner: modal to the whole task (the start-up report).
+    bool taskModal = false;
+};
+
+// A font as the layout names it. height < 0 asks for characters of -height pixels (em size),
+// height > 0 for a cell of that height.
+struct FontSpec {
+    AnsiString face;
+    int charset = 0;
+    int height = 0;
+};
+
+class Font {
+public:
+    virtual ~Font() = default;
+};
+
+// Painting target handed to the core; the backend double-buffers behind it.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void FillRect(const Rect& rect, Rgb color) = 0;
+    // Draws the text with its top-left corner at x, y; the background is left as it is.
+    virtual void TextOut(int x, int y, const AnsiString& text, const Font& font, Rgb color) = 0;
+    // Draws the opaque pixels of the image with its top-left corner at x, y, unscaled.
+    virtual void Draw(int x, int y, const Image& image) = 0;
+};
+
+// What a backend reports about one of its windows. Called on the loop's thread from inside
+// Backend::WaitAndDispatch; implementations must not let exceptions escape.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    virtual void OnPaint(Canvas&) {}
+    virtual void OnCloseRequest() {}
+    virtual void OnKey(Key, unsigned /*modifiers*/) {}
+    virtual void OnButton(int /*index*/) {}
+    // The taskbar entry was minimized or restored by the user.
+    virtual void OnMinimize() {}
+    virtual void OnRestore() {}
+    // The user's session is ending (log-off or shut-down).
+    virtual void OnSessionEnd() {}
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void SetCaption(const AnsiString& caption) = 0;
+    virtual void SetIcon(const Image& icon) = 0;
+    // The restored place and client size (the program's windows have no frame).
+    virtual void SetBounds(const Rect& bounds) = 0;
+    virtual void Show(WindowState state) = 0;
+    // 255 is opaque; where the system has no per-window opacity the window stays opaque.
+    virtual void SetOpacity(std::uint8_t alpha) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void Invalidate(const Rect& rect) = 0;
+};
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+};
+
+class Backend {
+public:
+    // Connects to the window system of the linked backend. Throws std::runtime_error with a
+    // one-line reason when there is no usable display.
+    static std::unique_ptr<Backend> Open();
+
+    virtual ~Backend() = default;
+
+    // The running executable: its full path and the resources built into it (MAINICON as an
+    // .ico file, SKULL as a .bmp file, TFORM1 as UTF-8 text).
+    virtual AnsiString ExecutablePath() = 0;
+    virtual std::optional<std::string> LoadResource(const std::string& name) = 0;
+    virtual ShowRequest StartupShowRequest() = 0;
+
+    virtual int PixelsPerInch() = 0;
+
+    // The application's own window: the taskbar entry, never seen itself.
+    virtual std::unique_ptr<Window> CreateAppWindow(WindowEvents& events) = 0;
+    // A borderless top-level window owned by the application's window; created hidden.
+    virtual std::unique_ptr<Window> CreateFormWindow(Window& owner, WindowEvents& events) = 0;
+    // A modal message window, shown at once. owner may be null (then spec.taskModal is set).
+    virtual std::unique_ptr<Window> CreateDialog(const DialogSpec& spec, Window* owner,
+                                                 WindowEvents& events) = 0;
+
+    // Never fails: a face that is not installed is substituted by one for the same charset.
+    virtual std::unique_ptr<Font> CreateFont(const FontSpec& spec) = 0;
+    // Width of the text and its height (ascent + descent) in the font.
+    virtual Size TextExtent(const Font& font, const AnsiString& text) = 0;
+
+    // A repeating timer; null when the system has none to give.
+    virtual std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onTick) = 0;
+
+    // Waits until at least one event or timer tick has been dispatched, then returns.
+    virtual void WaitAndDispatch() = 0;
+
+    // The default alert sound; returns at once.
+    virtual void Beep() = 0;
+    // Replaces the clipboard's contents with the text; false when the clipboard cannot be had.
+    virtual bool SetClipboardText(const AnsiString& text) = 0;
+};
+
+}  // namespace ws

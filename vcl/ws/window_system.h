@@ -88,6 +88,8 @@ public:
 class Canvas {
 public:
     virtual ~Canvas() = default;
+    // The client area being painted.
+    virtual Size ClientSize() const = 0;
     virtual void FillRect(const Rect& rect, Rgb color) = 0;
     // Draws the text with its top-left corner at x, y; the background is left as it is.
     virtual void TextOut(int x, int y, const AnsiString& text, const Font& font, Rgb color) = 0;
@@ -104,7 +106,8 @@ public:
     virtual void OnCloseRequest() {}
     virtual void OnKey(Key, unsigned /*modifiers*/) {}
     virtual void OnButton(int /*index*/) {}
-    // The taskbar entry was minimized or restored by the user.
+    // The user asked to minimize or restore the taskbar entry; the core carries it out through
+    // Window::Show on the application's window and its forms.
     virtual void OnMinimize() {}
     virtual void OnRestore() {}
     // The user's session is ending (log-off or shut-down).
@@ -125,6 +128,7 @@ public:
     virtual void Invalidate(const Rect& rect) = 0;
 };
 
+// Stops when destroyed, which may happen inside its own tick.
 class Timer {
 public:
     virtual ~Timer() = default;

@@ -1,0 +1,42 @@
+# kiken: `make run` shows the program, `make test` proves it. Both install what is missing.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+BUILDS := linux win32 win64
+
+.PHONY: setup build run test unit-tests fuzz e2e bench format clean $(addprefix build-,$(BUILDS) test fuzz)
+
+setup:
+	@scripts/setup
+
+build: setup $(addprefix build-,$(BUILDS))
+
+build-%: setup
+	@cmake --preset $* >/dev/null
+	@cmake --build build/$* -j $(JOBS)
+
+run: build-linux
+	@scripts/demo
+
+test: build unit-tests fuzz-smoke e2e
+
+unit-tests: build-test
+	@cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# A short run of the layout reader's fuzz target; `make fuzz` runs it for longer.
+FUZZ_SECONDS ?= 300
+fuzz-smoke: build-fuzz
+	@build/fuzz/bin/layout_fuzz -max_total_time=20 -print_final_stats=0 tests/fuzz/corpus 2>&1 | tail -n 1
+fuzz: build-fuzz
+	@build/fuzz/bin/layout_fuzz -max_total_time=$(FUZZ_SECONDS) tests/fuzz/corpus
+
+e2e: build
+	@tests/e2e/run
+
+bench: build-linux
+	@bench/run
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
+
+clean:
+	rm -rf build

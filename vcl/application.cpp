@@ -1,0 +1,157 @@
+#include "vcl/application.h"
+
+#include "vcl/error_reports.h"
+#include "vcl/image_files.h"
+#include "vcl/message_dialog.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr std::size_t kMaxTitle = 255;
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+AnsiString ExtractFileName(const AnsiString& path) {
+    const std::string& s = path.Bytes();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size(); i += mbcs::CharLength(s, i))
+        if (IsPathSeparator(s[i])) start = i + 1;
+    return AnsiString(s.substr(start));
+}
+
+AnsiString TitleFromExecutablePath(const AnsiString& path) {
+    std::string name = ExtractFileName(path).Bytes();
+    name = name.substr(0, mbcs::FindChar(name, '.'));
+    // Cut at a character boundary within the limit.
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < name.size(); i += mbcs::CharLength(name, i))
+        if (i + mbcs::CharLength(name, i) <= kMaxTitle) end = i + mbcs::CharLength(name, i);
+    return AnsiString(mbcs::LowerCaseFrom(name.substr(0, end), 1));
+}
+
+TApplication::TApplication(ws::Backend& backend) : TComponent(nullptr), backend_(backend) {
+    Application = this;
+    title_ = TitleFromExecutablePath(backend_.ExecutablePath());
+    icon_ = DecodeIco(LoadResource("MAINICON"));
+    appWindow_ = backend_.CreateAppWindow(*this);
+    appWindow_->SetCaption(title_);
+    appWindow_->SetIcon(icon_);
+}
+
+// Forms go before the taskbar entry's window that owns their windows.
+TApplication::~TApplication() {
+    DestroyComponents();
+    appWindow_.reset();
+    Application = nullptr;
+}
+
+void TApplication::CreateMainWindow(TForm& form) {
+    form.Handle();
+    mainForm_ = &form;
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr) return;
+    switch (backend_.StartupShowRequest()) {
+        case ws::ShowRequest::Maximized: mainForm_->SetWindowState(wsMaximized); break;
+        case ws::ShowRequest::MinimizedNoActivate: mainForm_->SetWindowState(wsMinimized); break;
+        case ws::ShowRequest::Default: break;
+    }
+    if (mainForm_->WindowState() == wsMinimized) {
+        Minimize();
+    } else {
+        appWindow_->Show(ws::WindowState::Normal);
+        mainForm_->Show();
+    }
+    while (!terminated_) backend_.WaitAndDispatch();
+}
+
+std::string TApplication::LoadResource(const std::string& name) {
+    std::optional<std::string> data = backend_.LoadResource(name);
+    if (!data) throw EResNotFound(AnsiString("Resource " + name + " not found"));
+    return std::move(*data);
+}
+
+namespace {
+
+// The exception being handled, as an Exception.
+template <class Report>
+void ReportCurrentException(Report report) {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        report(e);
+    } catch (const std::exception& e) {
+        report(Exception(AnsiString(e.what())));
+    } catch (...) {
+        report(Exception(AnsiString("Unknown error")));
+    }
+}
+
+}  // namespace
+
+void TApplication::HandleException() {
+    ReportCurrentException([this](const Exception& e) {
+        ws::DialogSpec spec{title_, HandlerErrorText(e.Message()), ws::DialogIcon::Error, {"OK"}, 0, false};
+        MessageDialog(spec, appWindow_.get());
+    });
+}
+
+void TApplication::ShowStartupException() {
+    ReportCurrentException([this](const Exception& e) {
+        const AnsiString text = StartupErrorText(e.ClassName(), ExtractFileName(backend_.ExecutablePath()), e.Address(),
+                                                 e.Message());
+        ws::DialogSpec spec{AnsiString::FromUtf8("アプリケーション エラー"), text, ws::DialogIcon::Error, {"OK"}, 0, true};
+        MessageDialog(spec, nullptr);
+    });
+}
+
+void TApplication::MessageDialog(const ws::DialogSpec& spec, ws::Window* owner) {
+    SetWindowsEnabled(false);
+    try {
+        RunMessageDialog(spec, owner);
+    } catch (...) {
+        SetWindowsEnabled(true);
+        throw;
+    }
+    SetWindowsEnabled(true);
+}
+
+void TApplication::SetWindowsEnabled(bool enabled) {
+    appWindow_->SetEnabled(enabled);
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TForm*>(Components(i)); form != nullptr && form->HandleAllocated())
+            form->Handle().SetEnabled(enabled);
+}
+
+// Minimizing the taskbar entry takes the main form's window along; restoring brings it back,
+// in the normal state when the form itself was minimized.
+void TApplication::Minimize() {
+    minimized_ = true;
+    appWindow_->Show(ws::WindowState::Minimized);
+    if (mainForm_ != nullptr && mainForm_->Visible()) mainForm_->Handle().Show(ws::WindowState::Hidden);
+}
+
+void TApplication::Restore() {
+    if (!minimized_) return;
+    minimized_ = false;
+    appWindow_->Show(ws::WindowState::Normal);
+    if (mainForm_ == nullptr) return;
+    if (mainForm_->WindowState() == wsMinimized) mainForm_->SetWindowState(wsNormal);
+    mainForm_->Show();
+}
+
+void TApplication::OnCloseRequest() {
+    try {
+        if (mainForm_ != nullptr) mainForm_->Close();
+    } catch (...) {
+        HandleException();
+    }
+}
+
+void TApplication::OnMinimize() { Minimize(); }
+void TApplication::OnRestore() { Restore(); }
+void TApplication::OnSessionEnd() { Terminate(); }

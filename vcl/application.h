@@ -1,0 +1,92 @@
+// The application object: title, icon and taskbar entry, the main form, the event loop, and the
+// default reports of errors that nobody handled.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vcl/classes.h"
+#include "vcl/exceptions.h"
+#include "vcl/form.h"
+#include "vcl/ws/window_system.h"
+
+// The title derived from the executable's path: the file name after the last path separator,
+// cut at its first '.', every character after the first lower-cased; whole characters only.
+AnsiString TitleFromExecutablePath(const AnsiString& path);
+// The file name after the last path separator (whole characters only).
+AnsiString ExtractFileName(const AnsiString& path);
+
+class TApplication : public TComponent, private ws::WindowEvents {
+public:
+    explicit TApplication(ws::Backend& backend);
+    ~TApplication() override;
+    const char* ClassName() const override { return "TApplication"; }
+
+    ws::Backend& Backend() { return backend_; }
+    const AnsiString& Title() const { return title_; }
+    const ws::Image& Icon() const { return icon_; }
+    TForm* MainForm() const { return mainForm_; }
+    // The taskbar entry's window, which owns the program's other windows.
+    ws::Window& AppWindow() { return *appWindow_; }
+    bool Terminated() const { return terminated_; }
+
+    void Initialize() {}
+
+    // Creates a form and sets `reference` to it before its layout is read; the first form
+    // created becomes the main form. When building fails, `reference` is reset.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    // Shows the main form as the start-up request asks and dispatches events until
+    // termination is requested.
+    void Run();
+    void Terminate() { terminated_ = true; }
+
+    // The resource built into the executable; EResNotFound when it is missing.
+    std::string LoadResource(const std::string& name);
+
+    // Reports the exception being handled in a message owned by the taskbar entry; call it
+    // from a catch block. The program goes on afterwards.
+    void HandleException();
+    // The report for an error that ended the start-up; call it from a catch block.
+    void ShowStartupException();
+
+    // Shows a modal message and dispatches events until it is dismissed or termination is
+    // requested. The program's windows take no input meanwhile.
+    void MessageDialog(const ws::DialogSpec& spec, ws::Window* owner);
+
+private:
+    void CreateMainWindow(TForm& form);
+    void SetWindowsEnabled(bool enabled);
+    void Minimize();
+    void Restore();
+
+    void OnCloseRequest() override;
+    void OnMinimize() override;
+    void OnRestore() override;
+    void OnSessionEnd() override;
+
+    ws::Backend& backend_;
+    AnsiString title_;
+    ws::Image icon_;
+    std::unique_ptr<ws::Window> appWindow_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool minimized_ = false;
+};
+
+extern TApplication* Application;
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+    T* form = new T(this);
+    reference = form;
+    try {
+        form->ReadLayout();
+        if (mainForm_ == nullptr) CreateMainWindow(*form);
+    } catch (...) {
+        reference = nullptr;
+        delete form;
+        throw;
+    }
+}

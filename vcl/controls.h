@@ -1,0 +1,39 @@
+// Controls drawn on a form: a place on it and a way to paint themselves.
+#pragma once
+
+#include "vcl/classes.h"
+#include "vcl/ws/window_system.h"
+
+class TForm;
+
+class TControl : public TComponent {
+public:
+    using TComponent::TComponent;
+    const char* ClassName() const override { return "TControl"; }
+
+    TForm* Parent() const { return parent_; }
+    void SetParent(TForm* parent);
+
+    int Left() const { return bounds_.left; }
+    int Top() const { return bounds_.top; }
+    int Width() const { return bounds_.width; }
+    int Height() const { return bounds_.height; }
+    const ws::Rect& BoundsRect() const { return bounds_; }
+    void SetBounds(const ws::Rect& bounds);
+
+    bool SetProperty(const std::string& name, const LayoutValue& value) override;
+    // Multiplies place and size by m / d (the form's scaling for the display).
+    virtual void ChangeScale(int m, int d);
+    virtual void Paint(ws::Canvas& canvas) = 0;
+
+protected:
+    // Asks the parent form to repaint the control's area.
+    void Invalidate();
+
+private:
+    TForm* parent_ = nullptr;
+    ws::Rect bounds_;
+};
+
+// Rounds a * m / d to the nearest integer, halves away from zero.
+int MulDivRound(int a, int m, int d);

@@ -1,0 +1,14 @@
+#include "vcl/program.h"
+
+#include "vcl/forms.h"
+
+int ExecuteProgram(ws::Backend& backend) {
+    TApplication application(backend);
+    try {
+        ProgramMain();
+    } catch (...) {
+        application.ShowStartupException();
+        return 1;
+    }
+    return 0;
+}

@@ -13,6 +13,22 @@ namespace {
 // Longer than any run the program can make: a run past it is stuck.
 constexpr Millis kGiveUpAfter = 3'600'000;
 
+ws::Rect Unite(const ws::Rect& a, const ws::Rect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}
+
+ws::Rect Intersect(const ws::Rect& a, const ws::Rect& b) {
+    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    const int right = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+constexpr ws::Rect kEverything{0, 0, 1 << 20, 1 << 20};
+
 struct Font : ws::Font {
     ws::FontSpec spec;
     int em = 0;
@@ -32,7 +48,10 @@ public:
     ~Window() override {
         window_.destroyed = true;
         window_.events = nullptr;
-        if (window_.kind == WindowKind::Dialog) window_.closedAt = backend_.now_;
+        if (window_.kind == WindowKind::Dialog) {
+            window_.closedAt = backend_.now_;
+            backend_.journal_.push_back("close " + window_.caption.ToUtf8());
+        }
         SetState(ws::WindowState::Hidden);
     }
 
@@ -42,15 +61,15 @@ public:
     void SetIcon(const ws::Image& icon) override { window_.icon = icon; }
     void SetBounds(const ws::Rect& bounds) override {
         window_.bounds = bounds;
-        window_.dirty = true;
+        window_.dirty = kEverything;
     }
     void Show(ws::WindowState state) override {
         SetState(state);
-        window_.dirty = true;
+        window_.dirty = kEverything;
     }
     void SetOpacity(std::uint8_t alpha) override { window_.opacity = alpha; }
     void SetEnabled(bool enabled) override { window_.enabled = enabled; }
-    void Invalidate(const ws::Rect&) override { window_.dirty = true; }
+    void Invalidate(const ws::Rect& rect) override { window_.dirty = Unite(window_.dirty, rect); }
 
 private:
     void SetState(ws::WindowState state) {
@@ -65,13 +84,14 @@ private:
 
 class HeadlessBackend::Canvas : public ws::Canvas {
 public:
-    Canvas(HeadlessBackend& backend, SimWindow& window) : backend_(backend), window_(window) {}
+    Canvas(HeadlessBackend& backend, SimWindow& window, const ws::Rect& clip)
+        : backend_(backend), window_(window), clip_(clip) {}
 
     ws::Size ClientSize() const override { return window_.frameSize; }
 
     void FillRect(const ws::Rect& rect, ws::Rgb color) override {
-        const int x0 = std::max(rect.left, 0), x1 = std::min(rect.Right(), window_.frameSize.width);
-        const int y0 = std::max(rect.top, 0), y1 = std::min(rect.Bottom(), window_.frameSize.height);
+        const ws::Rect r = Intersect(rect, clip_);
+        const int x0 = r.left, x1 = r.Right(), y0 = r.top, y1 = r.Bottom();
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) window_.pixels[static_cast<std::size_t>(y * window_.frameSize.width + x)] = color;
     }
@@ -80,6 +100,7 @@ public:
     void TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) override {
         const auto& f = static_cast<const headless::Font&>(font);
         const ws::Size extent = backend_.TextExtent(font, text);
+        if (Intersect({x, y, extent.width, extent.height}, clip_).width == 0) return;
         TextDraw draw{backend_.now_, x, y, text, f.spec, color, extent};
         window_.texts.push_back(draw);
         backend_.textLog_.push_back(draw);
@@ -91,8 +112,7 @@ public:
             for (int col = 0; col < image.width; ++col) {
                 const std::uint32_t argb = image.At(col, row);
                 const int px = x + col, py = y + row;
-                if ((argb >> 24) == 0 || px < 0 || py < 0 || px >= window_.frameSize.width || py >= window_.frameSize.height)
-                    continue;
+                if ((argb >> 24) == 0 || Intersect({px, py, 1, 1}, clip_).width == 0) continue;
                 window_.pixels[static_cast<std::size_t>(py * window_.frameSize.width + px)] = argb & 0xFFFFFF;
             }
         }
@@ -101,6 +121,7 @@ public:
 private:
     HeadlessBackend& backend_;
     SimWindow& window_;
+    ws::Rect clip_;
 };
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -193,6 +214,7 @@ std::unique_ptr<ws::Window> HeadlessBackend::CreateDialog(const ws::DialogSpec& 
     window.dialog = spec;
     window.caption = spec.caption;
     window.openedAt = now_;
+    journal_.push_back("open " + spec.caption.ToUtf8());
     auto handle = std::make_unique<Window>(*this, window);
     handle->Show(ws::WindowState::Normal);
     if (onDialog) onDialog(window);
@@ -252,23 +274,33 @@ void HeadlessBackend::WaitAndDispatch() {
 bool HeadlessBackend::PaintOne() {
     for (SimWindow& window : windows_) {
         const bool shown = window.state == ws::WindowState::Normal || window.state == ws::WindowState::Maximized;
-        if (window.dirty && shown && !window.destroyed && window.kind == WindowKind::Form) {
+        if (window.dirty.width > 0 && shown && !window.destroyed && window.kind == WindowKind::Form) {
             Paint(window);
             return true;
         }
-        window.dirty = false;
+        window.dirty = {};
     }
     return false;
 }
 
+// Paints what waits to be repainted, clipped to the window, on top of what it showed before.
 void HeadlessBackend::Paint(SimWindow& window) {
-    window.dirty = false;
-    window.frameSize = window.ClientSize(screen);
-    window.pixels.assign(static_cast<std::size_t>(window.frameSize.width * window.frameSize.height), 0xFFFFFF);
+    const ws::Size size = window.ClientSize(screen);
+    if (!(size == window.frameSize)) {
+        window.frameSize = size;
+        window.pixels.assign(static_cast<std::size_t>(size.width * size.height), 0xFFFFFF);
+    }
+    const ws::Rect clip = Intersect(window.dirty, {0, 0, size.width, size.height});
+    window.dirty = {};
     window.texts.clear();
     ++window.paints;
-    Canvas canvas(*this, window);
+    Canvas canvas(*this, window, clip);
     window.events->OnPaint(canvas);
+}
+
+void HeadlessBackend::Beep() {
+    beeps_.push_back(now_);
+    journal_.push_back("beep");
 }
 
 bool HeadlessBackend::SetClipboardText(const AnsiString& text) {

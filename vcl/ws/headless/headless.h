@@ -42,13 +42,15 @@ struct SimWindow {
     std::vector<std::pair<Millis, ws::WindowState>> stateHistory;
     std::uint8_t opacity = 255;
     bool enabled = true;
-    bool dirty = false;
+    // The part of the window waiting to be repainted; empty when none.
+    ws::Rect dirty;
     bool destroyed = false;
     // Dialogs: what was asked for, and when it came and went.
     ws::DialogSpec dialog;
     Millis openedAt = 0;
     std::optional<Millis> closedAt;
-    // The last painted frame: its pixels (0x00RRGGBB, row-major) and the texts drawn on it.
+    // The window's pixels as last painted (0x00RRGGBB, row-major) and the texts drawn by the
+    // last paint, which covers only what was waiting to be repainted.
     ws::Size frameSize;
     std::vector<ws::Rgb> pixels;
     std::vector<TextDraw> texts;
@@ -94,11 +96,16 @@ public:
     // --- the record
     Millis Now() const { return now_; }
     const std::vector<Millis>& Beeps() const { return beeps_; }
+    // Beeps and messages opening and closing, in the order a person noticed them:
+    // "beep", "open <caption>", "close <caption>" (captions as UTF-8).
+    const std::vector<std::string>& Journal() const { return journal_; }
     const std::optional<AnsiString>& Clipboard() const { return clipboard_; }
     const std::deque<SimWindow>& Windows() const { return windows_; }
     SimWindow* AppWindow();
     SimWindow* MainFormWindow();
     std::vector<SimWindow*> Dialogs();
+    // Every text drawn on forms, in order.
+    const std::vector<TextDraw>& TextDraws() const { return textLog_; }
     // Every text drawn at (x, y) on forms, in order.
     std::vector<AnsiString> TextsDrawnAt(int x, int y) const;
 
@@ -115,7 +122,7 @@ public:
     ws::Size TextExtent(const ws::Font& font, const AnsiString& text) override;
     std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick) override;
     void WaitAndDispatch() override;
-    void Beep() override { beeps_.push_back(now_); }
+    void Beep() override;
     bool SetClipboardText(const AnsiString& text) override;
 
 private:
@@ -138,6 +145,7 @@ private:
     ws::TimerQueue timers_;
     std::deque<SimWindow> windows_;
     std::vector<Millis> beeps_;
+    std::vector<std::string> journal_;
     std::optional<AnsiString> clipboard_;
     std::vector<TextDraw> textLog_;
     std::map<std::string, std::optional<std::string>> resourceOverrides_;

@@ -1,5 +1,7 @@
 #include "vcl/application.h"
 
+#include <algorithm>
+
 #include "vcl/error_reports.h"
 #include "vcl/image_files.h"
 #include "vcl/message_dialog.h"
@@ -110,21 +112,41 @@ void TApplication::ShowStartupException() {
 }
 
 void TApplication::MessageDialog(const ws::DialogSpec& spec, ws::Window* owner) {
-    SetWindowsEnabled(false);
-    try {
-        RunMessageDialog(spec, owner);
-    } catch (...) {
-        SetWindowsEnabled(true);
-        throw;
-    }
-    SetWindowsEnabled(true);
+    // Nested messages (an error while one is open) leave the outer ones' windows disabled.
+    struct Modal {
+        TApplication& app;
+        std::vector<ws::Window*> disabled = app.DisableWindows();
+        ~Modal() {
+            for (ws::Window* window : disabled) {
+                window->SetEnabled(true);
+                std::erase(app.disabled_, window);
+            }
+        }
+    } modal{*this};
+    MessageEvents events(spec);
+    std::unique_ptr<ws::Window> window = backend_.CreateDialog(spec, owner, events);
+    messages_.push_back(window.get());
+    struct Closing {
+        std::vector<ws::Window*>& messages;
+        ~Closing() { messages.pop_back(); }
+    } closing{messages_};
+    while (!events.Done() && !terminated_) backend_.WaitAndDispatch();
 }
 
-void TApplication::SetWindowsEnabled(bool enabled) {
-    appWindow_->SetEnabled(enabled);
+std::vector<ws::Window*> TApplication::DisableWindows() {
+    std::vector<ws::Window*> windows{appWindow_.get()};
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* form = dynamic_cast<TForm*>(Components(i)); form != nullptr && form->HandleAllocated())
-            form->Handle().SetEnabled(enabled);
+            windows.push_back(&form->Handle());
+    windows.insert(windows.end(), messages_.begin(), messages_.end());
+    std::vector<ws::Window*> disabled;
+    for (ws::Window* window : windows) {
+        if (std::find(disabled_.begin(), disabled_.end(), window) != disabled_.end()) continue;
+        window->SetEnabled(false);
+        disabled_.push_back(window);
+        disabled.push_back(window);
+    }
+    return disabled;
 }
 
 // Minimizing the taskbar entry takes the main form's window along; restoring brings it back,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/classes.h"
 #include "vcl/exceptions.h"
@@ -57,7 +58,8 @@ public:
 
 private:
     void CreateMainWindow(TForm& form);
-    void SetWindowsEnabled(bool enabled);
+    // Disables every window of the program not yet disabled by an open message; returns those.
+    std::vector<ws::Window*> DisableWindows();
     void Minimize();
     void Restore();
 
@@ -73,6 +75,8 @@ private:
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;
+    std::vector<ws::Window*> messages_;  // open modal messages, innermost last
+    std::vector<ws::Window*> disabled_;
 };
 
 extern TApplication* Application;

@@ -4,43 +4,19 @@
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
 
-namespace {
-
-class ModalMessage : private ws::WindowEvents {
-public:
-    explicit ModalMessage(const ws::DialogSpec& spec) : spec_(spec) {}
-
-    void Run(ws::Window* owner) {
-        ws::Backend& backend = Application->Backend();
-        std::unique_ptr<ws::Window> window = backend.CreateDialog(spec_, owner, *this);
-        while (!done_ && !Application->Terminated()) backend.WaitAndDispatch();
-    }
-
-private:
-    void OnKey(ws::Key key, unsigned modifiers) override {
-        try {
-            if (key == ws::Key::Enter || key == ws::Key::Escape) done_ = true;
-            else if (key == ws::Key::C && modifiers == ws::kControl) Copy();
-        } catch (...) {
-            Application->HandleException();
+void MessageEvents::OnKey(ws::Key key, unsigned modifiers) {
+    try {
+        if (key == ws::Key::Enter || key == ws::Key::Escape) {
+            done_ = true;
+        } else if (key == ws::Key::C && modifiers == ws::kControl) {
+            Beep();
+            if (!Application->Backend().SetClipboardText(MessageCopyText(spec_)))
+                throw EClipboardException(AnsiString::FromUtf8("クリップボードを開くことができません"));
         }
+    } catch (...) {
+        Application->HandleException();
     }
-    void OnButton(int) override { done_ = true; }
-    void OnCloseRequest() override { done_ = true; }
-
-    void Copy() {
-        Beep();
-        if (!Application->Backend().SetClipboardText(MessageCopyText(spec_)))
-            throw EClipboardException(AnsiString::FromUtf8("クリップボードを開くことができません"));
-    }
-
-    const ws::DialogSpec& spec_;
-    bool done_ = false;
-};
-
-}  // namespace
-
-void RunMessageDialog(const ws::DialogSpec& spec, ws::Window* owner) { ModalMessage(spec).Run(owner); }
+}
 
 AnsiString MessageCopyText(const ws::DialogSpec& spec) {
     const AnsiString divider("---------------------------\r\n");

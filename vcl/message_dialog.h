@@ -1,12 +1,23 @@
-// A modal message: shown by the window system, run by the class library.
+// What a modal message does with what happens in its window.
 #pragma once
 
 #include "vcl/ws/window_system.h"
 
-// Shows the message and dispatches events until a button is pressed, Enter or Esc is typed,
-// the message window is closed, or the application is asked to terminate. Ctrl+C alone copies
-// the message as text to the clipboard and sounds the alert.
-void RunMessageDialog(const ws::DialogSpec& spec, ws::Window* owner);
+// A button, Enter, Esc or closing the window ends the message; Ctrl+C alone copies it as text
+// to the clipboard and sounds the alert.
+class MessageEvents : public ws::WindowEvents {
+public:
+    explicit MessageEvents(const ws::DialogSpec& spec) : spec_(spec) {}
+    bool Done() const { return done_; }
+
+private:
+    void OnKey(ws::Key key, unsigned modifiers) override;
+    void OnButton(int) override { done_ = true; }
+    void OnCloseRequest() override { done_ = true; }
+
+    const ws::DialogSpec& spec_;
+    bool done_ = false;
+};
 
 // The message as Ctrl+C puts it on the clipboard: caption, text and buttons between divider
 // lines, every line ended by CR LF.

@@ -41,7 +41,8 @@ public:
         ReadObject(nullptr, 0);
         if (token_.kind != Token::Kind::End) Fail("unexpected text after the last 'end'");
         for (const PublishedField& field : published_.fields)
-            if (form_.FindComponent(AnsiString(field.name)) == nullptr) Fail("component " + field.name + " is missing");
+            if (form_.FindComponent(AnsiString(field.name)) == nullptr)
+                Fail(lastEndLine_, "component " + field.name + " is missing");
         form_.Loaded();
     }
 
@@ -156,7 +157,10 @@ private:
         TComponent* component = parent == nullptr ? StartForm(line, name, className) : Create(line, name, className, parent);
         for (;;) {
             if (token_.kind == Token::Kind::End) Fail("missing 'end' of " + name);
-            if (IsName("end")) break;
+            if (IsName("end")) {
+                lastEndLine_ = token_.line;
+                break;
+            }
             if (IsName("object")) {
                 if (component != &form_) Fail(std::string(component->ClassName()) + " cannot hold components");
                 ReadObject(component, depth + 1);
@@ -196,7 +200,9 @@ private:
             Fail(value.line, std::string(component.ClassName()) + " has no property " + value.property);
     }
 
+    // A value starts on its property's line.
     void ReadValue(LayoutValue& value) {
+        if (token_.line != value.line) Fail(value.line, "expected a value");
         switch (token_.kind) {
             case Token::Kind::Integer:
                 value.kind = LayoutValue::Kind::Integer;
@@ -248,6 +254,7 @@ private:
     Published published_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    int lastEndLine_ = 1;
     Token token_;
 };
 

@@ -82,6 +82,12 @@ void TForm::ScaleForDisplay() {
     clientHeight_ = MulDivRound(clientHeight_, m, textHeight_);
 }
 
+// A window without a frame gets no default place from the system: it goes to the top-left.
+ws::Rect TForm::RestoredBounds() const {
+    const bool designed = position_ == poDesigned;
+    return {designed ? left_ : 0, designed ? top_ : 0, clientWidth_, clientHeight_};
+}
+
 void TForm::InvalidateRect(const ws::Rect& rect) {
     if (window_) window_->Invalidate(rect);
 }
@@ -91,9 +97,7 @@ ws::Window& TForm::Handle() {
     window_ = Application->Backend().CreateFormWindow(Application->AppWindow(), *this);
     window_->SetCaption(caption_);
     if (icon_.width > 0) window_->SetIcon(icon_);
-    // A window without a frame gets no default place from the system: it goes to the top-left.
-    const bool designed = position_ == poDesigned;
-    window_->SetBounds({designed ? left_ : 0, designed ? top_ : 0, clientWidth_, clientHeight_});
+    window_->SetBounds(RestoredBounds());
     window_->SetOpacity(static_cast<std::uint8_t>(alphaBlend_ ? alphaBlendValue_ : 255));
     return *window_;
 }

@@ -56,7 +56,7 @@ public:
     TColor Color() const { return color_; }
     const TFont& Font() const { return font_; }
     // The restored place and client size.
-    ws::Rect RestoredBounds() const { return {left_, top_, clientWidth_, clientHeight_}; }
+    ws::Rect RestoredBounds() const;
     bool AlphaBlend() const { return alphaBlend_; }
     int AlphaBlendValue() const { return alphaBlendValue_; }
     bool Visible() const { return visible_; }

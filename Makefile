@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup build run test unit-tests fuzz e2e bench format clean $(addprefix build-,$(BUILDS) test fuzz)
+.PHONY: setup build run test unit-tests fuzz fuzz-smoke fuzz-corpus e2e bench format clean $(addprefix build-,$(BUILDS) test fuzz)
 
 setup:
 	@scripts/setup
@@ -24,10 +24,13 @@ unit-tests: build-test
 
 # A short run of the layout reader's fuzz target; `make fuzz` runs it for longer.
 FUZZ_SECONDS ?= 300
-fuzz-smoke: build-fuzz
-	@build/fuzz/bin/layout_fuzz -max_total_time=20 -print_final_stats=0 tests/fuzz/corpus 2>&1 | tail -n 1
-fuzz: build-fuzz
-	@build/fuzz/bin/layout_fuzz -max_total_time=$(FUZZ_SECONDS) tests/fuzz/corpus
+FUZZ := build/fuzz/bin/layout_fuzz -dict=tests/fuzz/layout.dict -max_len=8192
+fuzz-corpus: build-fuzz
+	@mkdir -p build/fuzz/corpus && cp -n warning_screen/unit1.dfm build/fuzz/corpus/
+fuzz-smoke: fuzz-corpus
+	@$(FUZZ) -max_total_time=30 -print_final_stats=1 build/fuzz/corpus 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' ; test $${PIPESTATUS[0]} -eq 0
+fuzz: fuzz-corpus
+	@$(FUZZ) -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus
 
 e2e: build
 	@tests/e2e/run

@@ -1,5 +1,7 @@
 #include "vcl/controls.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "vcl/form.h"
@@ -7,7 +9,7 @@
 
 int MulDivRound(int a, int m, int d) {
     const long long n = static_cast<long long>(a) * m;
-    const long long q = (2 * std::llabs(n) + std::llabs(d)) / (2 * std::llabs(static_cast<long long>(d)));
+    const long long q = std::min<long long>((2 * std::llabs(n) + std::llabs(d)) / (2 * std::llabs(d)), INT_MAX);
     return static_cast<int>((n < 0) != (d < 0) ? -q : q);
 }
 

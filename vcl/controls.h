@@ -35,5 +35,5 @@ private:
     ws::Rect bounds_;
 };
 
-// Rounds a * m / d to the nearest integer, halves away from zero.
+// Rounds a * m / d to the nearest integer, halves away from zero; d is not 0. Saturates.
 int MulDivRound(int a, int m, int d);

@@ -90,6 +90,21 @@ TEST(Countdown, EveryWayOfDismissingTheNoticeEndsTheProgram) {
     }
 }
 
+TEST(Countdown, TheNoticeGivesWayWhenTheProgramIsAskedToEnd) {
+    for (bool sessionEnds : {false, true}) {
+        HeadlessBackend sim;
+        sim.onDialog = [&](SimWindow&) {
+            sim.At(33000, [&] {
+                if (sessionEnds) sim.EndSession();
+                else sim.RequestClose(*sim.MainFormWindow());
+            });
+        };
+        EXPECT_EQ(ExecuteProgram(sim), 0);
+        EXPECT_EQ(sim.Now(), 33000);
+        EXPECT_EQ(sim.Dialogs()[0]->closedAt, 33000);
+    }
+}
+
 TEST(Countdown, WhileTheNoticeIsOpenTheProgramTakesInputOnlyThere) {
     HeadlessBackend sim;
     bool formEnabled = true, appEnabled = true;

@@ -29,7 +29,8 @@ std::string LowerCaseFrom(std::string_view s, std::size_t firstChar) {
     std::string out(s);
     std::size_t index = 0;
     for (std::size_t i = 0; i < out.size(); i += CharLength(out, i), ++index)
-        if (index >= firstChar && out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        if (index >= firstChar && out[i] >= 'A' && out[i] <= 'Z')
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
     return out;
 }
 

@@ -58,9 +58,14 @@ void TApplication::CreateMainWindow(TForm& form) {
 void TApplication::Run() {
     if (mainForm_ == nullptr) return;
     switch (backend_.StartupShowRequest()) {
-        case ws::ShowRequest::Maximized: mainForm_->SetWindowState(wsMaximized); break;
-        case ws::ShowRequest::MinimizedNoActivate: mainForm_->SetWindowState(wsMinimized); break;
-        case ws::ShowRequest::Default: break;
+        case ws::ShowRequest::Maximized:
+            mainForm_->SetWindowState(wsMaximized);
+            break;
+        case ws::ShowRequest::MinimizedNoActivate:
+            mainForm_->SetWindowState(wsMinimized);
+            break;
+        case ws::ShowRequest::Default:
+            break;
     }
     if (mainForm_->WindowState() == wsMinimized) {
         Minimize();
@@ -104,9 +109,10 @@ void TApplication::HandleException() {
 
 void TApplication::ShowStartupException() {
     ReportCurrentException([this](const Exception& e) {
-        const AnsiString text = StartupErrorText(e.ClassName(), ExtractFileName(backend_.ExecutablePath()), e.Address(),
-                                                 e.Message());
-        ws::DialogSpec spec{AnsiString::FromUtf8("アプリケーション エラー"), text, ws::DialogIcon::Error, {"OK"}, 0, true};
+        const AnsiString text = StartupErrorText(e.ClassName(), ExtractFileName(backend_.ExecutablePath()),
+                                                 e.Address(), e.Message());
+        ws::DialogSpec spec{
+            AnsiString::FromUtf8("アプリケーション エラー"), text, ws::DialogIcon::Error, {"OK"}, 0, true};
         MessageDialog(spec, nullptr);
     });
 }

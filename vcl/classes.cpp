@@ -11,7 +11,8 @@ TComponent::~TComponent() {
     // Destroyed by someone else than the owner (a constructor that failed): leave the owner's list.
     if (owner_ != nullptr) {
         auto& siblings = owner_->components_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         if (it != siblings.end()) {
             it->release();
             siblings.erase(it);
@@ -28,7 +29,8 @@ void TComponent::DestroyComponents() {
 }
 
 TComponent* TComponent::FindComponent(const AnsiString& name) const {
-    auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c->Name() == name; });
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const auto& c) { return c->Name() == name; });
     return it == components_.end() ? nullptr : it->get();
 }
 

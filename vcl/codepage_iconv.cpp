@@ -6,6 +6,7 @@
 
 #include "vcl/ansi_string.h"
 #include "vcl/exceptions.h"
+#include "vcl/utf8.h"
 
 namespace {
 
@@ -16,18 +17,9 @@ using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 
 Converter Open(const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw EConvertError(AnsiString("Code page 932 is not available"));
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw EConvertError(AnsiString("Code page 932 is not available"));
     return Converter(cd);
-}
-
-// Length of the UTF-8 sequence at s[pos], or 0 when it is malformed.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) {
-    const auto b = static_cast<unsigned char>(s[pos]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || pos + n > s.size()) return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return 0;
-    return n;
 }
 
 // Converts one piece; false when the converter refuses it.
@@ -53,12 +45,9 @@ AnsiString AnsiString::FromUtf8(std::string_view utf8) {
     out.reserve(utf8.size());
     // One character at a time, so that a character the code page lacks becomes '?' on its own.
     for (std::size_t pos = 0; pos < utf8.size();) {
-        std::size_t n = Utf8SequenceLength(utf8, pos);
+        const std::size_t n = utf8::SequenceLength(utf8, pos);
         if (n == 0) throw EConvertError(AnsiString("Text is not valid UTF-8"));
-        if (!ConvertPiece(cd.get(), utf8.substr(pos, n), out)) {
-            if (n == 1) throw EConvertError(AnsiString("Text is not valid UTF-8"));
-            out += '?';
-        }
+        if (!ConvertPiece(cd.get(), utf8.substr(pos, n), out)) out += '?';
         pos += n;
     }
     return AnsiString(std::move(out));

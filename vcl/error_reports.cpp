@@ -16,7 +16,8 @@ AnsiString StartupErrorText(const char* kind, const AnsiString& moduleFileName, 
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(address));
     const AnsiString arose = AnsiString(kind) + AnsiString::FromUtf8("がモジュール ") + moduleFileName +
-                             AnsiString::FromUtf8(" の ") + AnsiString(hex) + AnsiString::FromUtf8(" で発生しました。");
+                             AnsiString::FromUtf8(" の ") + AnsiString(hex) +
+                             AnsiString::FromUtf8(" で発生しました。");
     const bool stop = !message.IsEmpty() && message.Bytes().back() != '.';
     return arose + "\r\n" + message + (stop ? "." : "");
 }

@@ -22,11 +22,11 @@ private:
     std::uintptr_t address_;
 };
 
-#define VCL_EXCEPTION_KIND(Name, Base)                                \
-    class Name : public Base {                                        \
-    public:                                                           \
-        using Base::Base;                                             \
-        const char* ClassName() const override { return #Name; }     \
+#define VCL_EXCEPTION_KIND(Name, Base)                           \
+    class Name : public Base {                                   \
+    public:                                                      \
+        using Base::Base;                                        \
+        const char* ClassName() const override { return #Name; } \
     }
 
 // Text that is not a number where one is expected.

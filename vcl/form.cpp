@@ -33,8 +33,10 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
-    if (Application->MainForm() == this) Application->Terminate();
-    else Hide();
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
 }
 
 void TForm::ShowInState() {
@@ -44,22 +46,38 @@ void TForm::ShowInState() {
 }
 
 bool TForm::SetProperty(const std::string& name, const LayoutValue& value) {
-    if (name == "Caption") caption_ = value.AsString();
-    else if (name == "BorderStyle") value.AsOneOf({"bsNone"});  // the only kind of window this library makes
-    else if (name == "WindowState") windowState_ = static_cast<TWindowState>(value.AsOneOf({"wsNormal", "wsMinimized", "wsMaximized"}));
-    else if (name == "Position") position_ = static_cast<TPosition>(value.AsOneOf({"poDesigned", "poDefault"}));
-    else if (name == "Left") left_ = value.AsInteger();
-    else if (name == "Top") top_ = value.AsInteger();
-    else if (name == "ClientWidth") clientWidth_ = value.AsInteger(0, 100'000);
-    else if (name == "ClientHeight") clientHeight_ = value.AsInteger(0, 100'000);
-    else if (name == "Color") color_ = ReadColor(value);
-    else if (name == "AlphaBlend") alphaBlend_ = value.AsBoolean();
-    else if (name == "AlphaBlendValue") alphaBlendValue_ = value.AsInteger(0, 255);
-    else if (name == "PixelsPerInch") pixelsPerInch_ = value.AsInteger(1, 10'000);
-    else if (name == "TextHeight") textHeight_ = value.AsInteger(1, 10'000);
-    else if (name == "Icon.Resource") icon_ = DecodeIco(Application->LoadResource(value.AsString().Bytes()));
-    else if (name.starts_with("Font.")) return font_.SetProperty(name.substr(5), value);
-    else return TComponent::SetProperty(name, value);
+    if (name == "Caption")
+        caption_ = value.AsString();
+    else if (name == "BorderStyle")
+        value.AsOneOf({"bsNone"});  // the only kind of window this library makes
+    else if (name == "WindowState")
+        windowState_ = static_cast<TWindowState>(value.AsOneOf({"wsNormal", "wsMinimized", "wsMaximized"}));
+    else if (name == "Position")
+        position_ = static_cast<TPosition>(value.AsOneOf({"poDesigned", "poDefault"}));
+    else if (name == "Left")
+        left_ = value.AsInteger();
+    else if (name == "Top")
+        top_ = value.AsInteger();
+    else if (name == "ClientWidth")
+        clientWidth_ = value.AsInteger(0, 100'000);
+    else if (name == "ClientHeight")
+        clientHeight_ = value.AsInteger(0, 100'000);
+    else if (name == "Color")
+        color_ = ReadColor(value);
+    else if (name == "AlphaBlend")
+        alphaBlend_ = value.AsBoolean();
+    else if (name == "AlphaBlendValue")
+        alphaBlendValue_ = value.AsInteger(0, 255);
+    else if (name == "PixelsPerInch")
+        pixelsPerInch_ = value.AsInteger(1, 10'000);
+    else if (name == "TextHeight")
+        textHeight_ = value.AsInteger(1, 10'000);
+    else if (name == "Icon.Resource")
+        icon_ = DecodeIco(Application->LoadResource(value.AsString().Bytes()));
+    else if (name.starts_with("Font."))
+        return font_.SetProperty(name.substr(5), value);
+    else
+        return TComponent::SetProperty(name, value);
     return true;
 }
 

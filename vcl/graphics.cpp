@@ -23,13 +23,15 @@ bool TFont::SetProperty(const std::string& name, const LayoutValue& value) {
     if (name == "Name") {
         spec_.face = value.AsString();
     } else if (name == "Charset") {
-        spec_.charset = value.AsOneOf({"DEFAULT_CHARSET", "SHIFTJIS_CHARSET"}) == 0 ? DEFAULT_CHARSET : SHIFTJIS_CHARSET;
+        spec_.charset =
+            value.AsOneOf({"DEFAULT_CHARSET", "SHIFTJIS_CHARSET"}) == 0 ? DEFAULT_CHARSET : SHIFTJIS_CHARSET;
     } else if (name == "Height") {
         spec_.height = value.AsInteger(-1000, 1000);
     } else if (name == "Color") {
         color_ = ReadColor(value);
     } else if (name == "Style") {
-        if (value.kind != LayoutValue::Kind::Set || !value.set.empty()) value.Fail("only an empty style [] is supported");
+        if (value.kind != LayoutValue::Kind::Set || !value.set.empty())
+            value.Fail("only an empty style [] is supported");
     } else {
         return false;
     }

@@ -6,9 +6,12 @@
 #include "vcl/layout_value.h"
 
 bool TImage::SetProperty(const std::string& name, const LayoutValue& value) {
-    if (name == "Picture.Resource") resource_ = value.AsString().Bytes();
-    else if (name == "Transparent") transparent_ = value.AsBoolean();
-    else return TControl::SetProperty(name, value);
+    if (name == "Picture.Resource")
+        resource_ = value.AsString().Bytes();
+    else if (name == "Transparent")
+        transparent_ = value.AsBoolean();
+    else
+        return TControl::SetProperty(name, value);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "vcl/label.h"
 #include "vcl/layout_value.h"
 #include "vcl/timer.h"
+#include "vcl/utf8.h"
 
 namespace {
 
@@ -55,12 +56,9 @@ private:
     void CheckUtf8() const {
         int line = 1;
         for (std::size_t i = 0; i < text_.size();) {
-            const auto b = static_cast<unsigned char>(text_[i]);
-            const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-            bool ok = n != 0 && i + n <= text_.size();
-            for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(text_[i + k]) & 0xC0) == 0x80;
-            if (!ok) Fail(line, "the text is not UTF-8");
-            if (b == '\n') ++line;
+            const std::size_t n = utf8::SequenceLength(text_, i);
+            if (n == 0) Fail(line, "the text is not UTF-8");
+            if (text_[i] == '\n') ++line;
             i += n;
         }
     }
@@ -78,8 +76,8 @@ private:
         const char c = text_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t start = pos_;
-            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_' ||
-                                           text_[pos_] == '.'))
+            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
+                                           text_[pos_] == '_' || text_[pos_] == '.'))
                 ++pos_;
             token_.kind = Token::Kind::Name;
             token_.text = text_.substr(start, pos_ - start);
@@ -99,7 +97,8 @@ private:
     void ReadInteger() {
         const bool negative = text_[pos_] == '-';
         if (text_[pos_] == '-' || text_[pos_] == '+') ++pos_;
-        if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) Fail("expected a number");
+        if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
+            Fail("expected a number");
         long long value = 0;
         while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
             value = value * 10 + (text_[pos_++] - '0');
@@ -154,7 +153,8 @@ private:
         const std::string name = ExpectName("a component name");
         ExpectSymbol(':');
         const std::string className = ExpectName("a class name");
-        TComponent* component = parent == nullptr ? StartForm(line, name, className) : Create(line, name, className, parent);
+        TComponent* component =
+            parent == nullptr ? StartForm(line, name, className) : Create(line, name, className, parent);
         for (;;) {
             if (token_.kind == Token::Kind::End) Fail("missing 'end' of " + name);
             if (IsName("end")) {
@@ -162,7 +162,8 @@ private:
                 break;
             }
             if (IsName("object")) {
-                if (component != &form_) Fail(std::string(component->ClassName()) + " cannot hold components");
+                if (component != &form_)
+                    Fail(std::string(component->ClassName()) + " cannot hold components");
                 ReadObject(component, depth + 1);
             } else {
                 ReadProperty(*component);
@@ -172,7 +173,8 @@ private:
     }
 
     TComponent* StartForm(int line, const std::string& name, const std::string& className) {
-        if (className != form_.ClassName()) Fail(line, "expected an object of class " + std::string(form_.ClassName()));
+        if (className != form_.ClassName())
+            Fail(line, "expected an object of class " + std::string(form_.ClassName()));
         form_.SetName(AnsiString(name));
         return &form_;
     }
@@ -183,9 +185,11 @@ private:
         if (form_.FindComponent(AnsiString(name)) != nullptr) Fail(line, "duplicate component name " + name);
         TComponent* component = it->second(&form_);
         component->SetName(AnsiString(name));
-        if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(static_cast<TForm*>(parent));
+        if (auto* control = dynamic_cast<TControl*>(component))
+            control->SetParent(static_cast<TForm*>(parent));
         for (const PublishedField& field : published_.fields)
-            if (field.name == name && !field.bind(component)) Fail(line, name + " is not of the class the form expects");
+            if (field.name == name && !field.bind(component))
+                Fail(line, name + " is not of the class the form expects");
         return component;
     }
 

@@ -11,7 +11,8 @@ int LayoutValue::AsInteger() const { return AsInteger(-1'000'000, 1'000'000); }
 int LayoutValue::AsInteger(int min, int max) const {
     if (kind != Kind::Integer) Fail("expected a number");
     if (integer < min || integer > max)
-        Fail("value " + std::to_string(integer) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
+        Fail("value " + std::to_string(integer) + " is outside " + std::to_string(min) + ".." +
+             std::to_string(max));
     return static_cast<int>(integer);
 }
 

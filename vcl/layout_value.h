@@ -17,9 +17,9 @@ public:
     int line = 0;
     std::string property;
     long long integer = 0;
-    AnsiString string;                // code page 932
-    std::string identifier;           // also the handler's name for Kind::Event
-    std::vector<std::string> set;     // identifiers inside [ ]
+    AnsiString string;             // code page 932
+    std::string identifier;        // also the handler's name for Kind::Event
+    std::vector<std::string> set;  // identifiers inside [ ]
     TNotifyEvent event;
 
     int AsInteger() const;

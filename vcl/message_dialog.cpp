@@ -26,5 +26,6 @@ AnsiString MessageCopyText(const ws::DialogSpec& spec) {
         std::erase(plain, '&');  // '&' marks the access key; it is never a trail byte
         buttons += AnsiString(plain + "   ");
     }
-    return divider + spec.caption + "\r\n" + divider + spec.text + "\r\n" + divider + buttons + "\r\n" + divider;
+    return divider + spec.caption + "\r\n" + divider + spec.text + "\r\n" + divider + buttons + "\r\n" +
+           divider;
 }

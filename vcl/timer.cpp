@@ -22,11 +22,16 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
 }
 
 bool TTimer::SetProperty(const std::string& name, const LayoutValue& value) {
-    if (name == "Enabled") SetEnabled(value.AsBoolean());
-    else if (name == "Interval") SetInterval(value.AsInteger(0, 0x7FFFFFFF));
-    else if (name == "OnTimer") SetOnTimer(value.AsEvent());
-    else if (name == "Left" || name == "Top") value.AsInteger();
-    else return TComponent::SetProperty(name, value);
+    if (name == "Enabled")
+        SetEnabled(value.AsBoolean());
+    else if (name == "Interval")
+        SetInterval(value.AsInteger(0, 0x7FFFFFFF));
+    else if (name == "OnTimer")
+        SetOnTimer(value.AsEvent());
+    else if (name == "Left" || name == "Top")
+        value.AsInteger();
+    else
+        return TComponent::SetProperty(name, value);
     return true;
 }
 

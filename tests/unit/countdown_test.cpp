@@ -16,7 +16,8 @@ constexpr int kCounterLeft = 558, kCounterTop = 652;
 
 // The notice's text, "残念！時間切れ！ハードディスクを完全に破壊しました。", in code page 932.
 const AnsiString kNotice(
-    "\x8E\x63\x94\x4F\x81\x49\x8E\x9E\x8A\xD4\x90\xD8\x82\xEA\x81\x49\x83\x6E\x81\x5B\x83\x68\x83\x66\x83\x42\x83\x58"
+    "\x8E\x63\x94\x4F\x81\x49\x8E\x9E\x8A\xD4\x90\xD8\x82\xEA\x81\x49\x83\x6E\x81\x5B\x83\x68\x83\x66\x83\x42"
+    "\x83\x58"
     "\x83\x4E\x82\xF0\x8A\xAE\x91\x53\x82\xC9\x94\x6A\x89\xF3\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42");
 
 // What the counter showed, each change once.
@@ -70,7 +71,8 @@ TEST(Countdown, ZeroIsShownWithTheNoticeAndStaysWhileItIsOpen) {
     // The warning screen stays usable to the eye: painted with the counter at "0", in red.
     bool zeroShown = false;
     for (const headless::TextDraw& draw : form.texts)
-        if (draw.x == kCounterLeft && draw.y == kCounterTop) zeroShown = draw.text == "0" && draw.color == 0xFF0000;
+        if (draw.x == kCounterLeft && draw.y == kCounterTop)
+            zeroShown = draw.text == "0" && draw.color == 0xFF0000;
     EXPECT_TRUE(zeroShown);
     EXPECT_EQ(CounterHistory(sim).back(), "0");
     EXPECT_EQ(sim.Beeps().size(), 30u);
@@ -95,8 +97,10 @@ TEST(Countdown, TheNoticeGivesWayWhenTheProgramIsAskedToEnd) {
         HeadlessBackend sim;
         sim.onDialog = [&](SimWindow&) {
             sim.At(33000, [&] {
-                if (sessionEnds) sim.EndSession();
-                else sim.RequestClose(*sim.MainFormWindow());
+                if (sessionEnds)
+                    sim.EndSession();
+                else
+                    sim.RequestClose(*sim.MainFormWindow());
             });
         };
         EXPECT_EQ(ExecuteProgram(sim), 0);

@@ -26,7 +26,8 @@ std::string ReadError(const std::string& layout) {
 }
 
 // A minimal layout with every component TForm1 binds; `extra` goes inside the timer.
-std::string Layout(const std::string& formProperties, const std::string& timerProperties = "OnTimer = Timer1Timer") {
+std::string Layout(const std::string& formProperties,
+                   const std::string& timerProperties = "OnTimer = Timer1Timer") {
     std::string text = "object Form1: TForm1\n" + formProperties + "\n";
     text += "  object Image1: TImage\n  end\n";
     for (int i = 1; i <= 7; ++i) text += "  object Label" + std::to_string(i) + ": TLabel\n  end\n";
@@ -55,7 +56,8 @@ TEST(LayoutReader, RefusesMalformedTextNamingTheLine) {
         {Layout("", "Interval = 'x'"), "TFORM1 line 20: Interval: expected a number"},
         {Layout("  object Shape1: TShape\n  end"), "TFORM1 line 2: unknown class TShape"},
         {Layout("  object Label1: TLabel\n  end"), "TFORM1 line 6: duplicate component name Label1"},
-        {Layout("  object Image1: TLabel\n  end"), "TFORM1 line 2: Image1 is not of the class the form expects"},
+        {Layout("  object Image1: TLabel\n  end"),
+         "TFORM1 line 2: Image1 is not of the class the form expects"},
         {Layout("  Left = 99999999999"), "TFORM1 line 2: number too large"},
         {Layout("  Caption = @"), "TFORM1 line 2: unexpected character '@'"},
         {"object Form1: TForm2\nend\n", "TFORM1 line 1: expected an object of class TForm1"},
@@ -66,7 +68,8 @@ TEST(LayoutReader, RefusesMalformedTextNamingTheLine) {
         {"object Form1: TForm1\n  object Label1: TLabel\n    object Label2: TLabel\n",
          "TFORM1 line 3: TLabel cannot hold components"},
         {Layout("") + "object", "TFORM1 line 23: unexpected text after the last 'end'"},
-        {"object Form1: TForm1\n  Caption = '\x8A\xEB\x8C\xAF'\nend\n", "TFORM1 line 2: the text is not UTF-8"},
+        {"object Form1: TForm1\n  Caption = '\x8A\xEB\x8C\xAF'\nend\n",
+         "TFORM1 line 2: the text is not UTF-8"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadError(c.text), c.message) << c.text;
 }
@@ -86,8 +89,8 @@ TEST(LayoutReader, BindsFieldsAndHandlersByName) {
     // Creation order is painting order.
     std::vector<std::string> names;
     for (TControl* control : form->Controls()) names.push_back(control->Name().Bytes());
-    EXPECT_EQ(names, (std::vector<std::string>{"Image1", "Label1", "Label2", "Label3", "Label4", "Label5", "Label6",
-                                               "Label7"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Image1", "Label1", "Label2", "Label3", "Label4", "Label5",
+                                               "Label6", "Label7"}));
 }
 
 }  // namespace

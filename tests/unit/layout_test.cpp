@@ -136,9 +136,10 @@ TEST(Layout, CaptionsReachTheLabelsInCodePage932) {
     WithWarningScreen(sim, [](TForm1& form) {
         // 注意！　強制終了は出来ません。: the full-width "!" (81 49), the ideographic space (81 40)
         // and full stop (81 42).
-        EXPECT_EQ(form.Label1->Caption().Bytes(),
-                  "\x92\x8D\x88\xD3\x81\x49\x81\x40\x8B\xAD\x90\xA7\x8F\x49\x97\xB9\x82\xCD\x8F\x6F\x97\x88\x82\xDC"
-                  "\x82\xB9\x82\xF1\x81\x42");
+        EXPECT_EQ(
+            form.Label1->Caption().Bytes(),
+            "\x92\x8D\x88\xD3\x81\x49\x81\x40\x8B\xAD\x90\xA7\x8F\x49\x97\xB9\x82\xCD\x8F\x6F\x97\x88\x82\xDC"
+            "\x82\xB9\x82\xF1\x81\x42");
         // ...しないと、ハード...: the ideographic comma (81 41) and the long mark (81 5B).
         const std::string label2 = form.Label2->Caption().Bytes();
         EXPECT_NE(label2.find("\x82\xC6\x81\x41\x83\x6E\x81\x5B\x83\x68"), std::string::npos);
@@ -146,9 +147,11 @@ TEST(Layout, CaptionsReachTheLabelsInCodePage932) {
         EXPECT_EQ(form.Label5->Caption().Bytes(), "30");
         EXPECT_EQ(form.Label6->Caption().Bytes(), "\x95\xF6\x89\xF3\x82\xDC\x82\xC5\x81\x40\x82\xA0\x82\xC6");
         // ＭＳ Ｐゴシック with an ordinary space.
-        EXPECT_EQ(form.Label1->Font().Name().Bytes(), "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E");
+        EXPECT_EQ(form.Label1->Font().Name().Bytes(),
+                  "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E");
         EXPECT_EQ(form.Label5->Font().Name().Bytes(), "$\x82\x69\x82\x72\x83\x53\x83\x56\x83\x62\x83\x4E");
-        for (TLabel* label : {form.Label1, form.Label5, form.Label6}) EXPECT_EQ(label->Font().Charset(), SHIFTJIS_CHARSET);
+        for (TLabel* label : {form.Label1, form.Label5, form.Label6})
+            EXPECT_EQ(label->Font().Charset(), SHIFTJIS_CHARSET);
         EXPECT_EQ(form.Label3->Color(), clBlack);
         EXPECT_EQ(form.Label1->Font().Color(), clFuchsia);
         EXPECT_EQ(form.Label2->Font().Color(), clLime);

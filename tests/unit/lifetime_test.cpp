@@ -19,9 +19,15 @@ TEST(Lifetime, ClosingBeforeZeroEndsAtOnceWithoutTheNotice) {
             HeadlessBackend sim;
             sim.At(at, [&] {
                 switch (closer) {
-                    case Closer::WarningScreen: sim.RequestClose(*sim.MainFormWindow()); break;
-                    case Closer::TaskbarEntry: sim.RequestClose(*sim.AppWindow()); break;
-                    case Closer::SessionEnd: sim.EndSession(); break;
+                    case Closer::WarningScreen:
+                        sim.RequestClose(*sim.MainFormWindow());
+                        break;
+                    case Closer::TaskbarEntry:
+                        sim.RequestClose(*sim.AppWindow());
+                        break;
+                    case Closer::SessionEnd:
+                        sim.EndSession();
+                        break;
                 }
             });
             EXPECT_EQ(ExecuteProgram(sim), 0);
@@ -81,7 +87,8 @@ TEST(Lifetime, MinimizingTheTaskbarEntryTakesTheMaximizedScreenAlong) {
         DismissMessages(sim, Dismissal::Enter);
         ASSERT_EQ(ExecuteProgram(sim), 0);
         using S = ws::WindowState;
-        EXPECT_EQ(States(*sim.MainFormWindow()), (std::vector<S>{S::Maximized, S::Hidden, S::Maximized, S::Hidden}));
+        EXPECT_EQ(States(*sim.MainFormWindow()),
+                  (std::vector<S>{S::Maximized, S::Hidden, S::Maximized, S::Hidden}));
         EXPECT_EQ(States(*sim.AppWindow()), (std::vector<S>{S::Normal, S::Minimized, S::Normal, S::Hidden}));
         EXPECT_EQ(sim.Beeps().size(), 30u);
     }

@@ -30,7 +30,8 @@ TEST(Notice, CtrlCCopiesItsTextAndBeepsOnce) {
         "---------------------------\r\n"
         "kiken\r\n"
         "---------------------------\r\n"
-        "\x8E\x63\x94\x4F\x81\x49\x8E\x9E\x8A\xD4\x90\xD8\x82\xEA\x81\x49\x83\x6E\x81\x5B\x83\x68\x83\x66\x83\x42\x83\x58"
+        "\x8E\x63\x94\x4F\x81\x49\x8E\x9E\x8A\xD4\x90\xD8\x82\xEA\x81\x49\x83\x6E\x81\x5B\x83\x68\x83\x66\x83"
+        "\x42\x83\x58"
         "\x83\x4E\x82\xF0\x8A\xAE\x91\x53\x82\xC9\x94\x6A\x89\xF3\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\r\n"
         "---------------------------\r\n"
         "OK   \r\n"
@@ -89,19 +90,20 @@ TEST(HandlerError, TheReportAddsAFullStopOnlyAfterACharacterAboveIt) {
         const char* message;
         const char* shown;
     } cases[] = {
-        {"abc)", "abc)"},           // ")" is below "."
-        {"abc.", "abc."},           // already a full stop
-        {"abc ", "abc "},           // space
-        {"abc\r\n", "abc\r\n"},     // line break
-        {"abc-", "abc-"},           // the highest punctuation below "."
-        {"abc", "abc."},            // letter
-        {"404", "404."},            // digit
-        {"abc/", "abc/."},          // just above "."
-        {"", ""},                   // nothing to end
+        {"abc)", "abc)"},                                           // ")" is below "."
+        {"abc.", "abc."},                                           // already a full stop
+        {"abc ", "abc "},                                           // space
+        {"abc\r\n", "abc\r\n"},                                     // line break
+        {"abc-", "abc-"},                                           // the highest punctuation below "."
+        {"abc", "abc."},                                            // letter
+        {"404", "404."},                                            // digit
+        {"abc/", "abc/."},                                          // just above "."
+        {"", ""},                                                   // nothing to end
         {"\x8F\x49\x97\xB9\x81\x42", "\x8F\x49\x97\xB9\x81\x42."},  // "終了。": a double-byte character
         {"\x95\x5C", "\x95\x5C."},  // "表": its trail byte is '\', still one character
     };
-    for (const auto& c : cases) EXPECT_EQ(HandlerErrorText(AnsiString(c.message)), AnsiString(c.shown)) << c.message;
+    for (const auto& c : cases)
+        EXPECT_EQ(HandlerErrorText(AnsiString(c.message)), AnsiString(c.shown)) << c.message;
 }
 
 TEST(HandlerError, TheCountdownGoesOnAfterAnErrorInATick) {

@@ -28,8 +28,7 @@ TEST(Title, IsTheFileNameUpToItsFirstDotWithTheRestLowerCased) {
         {"D:\\表\\ソフトABC.exe", "ソフトabc"},
         {"C:\\AアB.exe", "Aアb"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TitleFromExecutablePath(Sjis(c.path)).ToUtf8(), c.title) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(TitleFromExecutablePath(Sjis(c.path)).ToUtf8(), c.title) << c.path;
 }
 
 TEST(Title, KeepsAtMost255BytesAndNeverSplitsACharacter) {
@@ -47,7 +46,8 @@ TEST(Numbers, StrToIntTakesDecimalTextOnly) {
         int value;
     } valid[] = {{"30", 30}, {"0", 0}, {"-5", -5}, {"+7", 7}, {"007", 7}, {"2147483647", 2147483647}};
     for (const auto& c : valid) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
-    for (const char* text : {"", " 1", "1 ", "1a", "abc", "+-1", "--1", "+", "-", "2147483648", "0x10", "\x82\x4F"})
+    for (const char* text :
+         {"", " 1", "1 ", "1a", "abc", "+-1", "--1", "+", "-", "2147483648", "0x10", "\x82\x4F"})
         EXPECT_THROW(StrToInt(text), EConvertError) << text;
 }
 
@@ -61,9 +61,14 @@ TEST(Numbers, IntToStrWritesNoPaddingOrPlusSign) {
 TEST(CodePage, ConvertsBothWaysAndMarksWhatItCannotHold) {
     EXPECT_EQ(Sjis("危険").Bytes(), "\x8A\xEB\x8C\xAF");
     EXPECT_EQ(AnsiString("\x8A\xEB\x8C\xAF").ToUtf8(), "危険");
-    EXPECT_EQ(Sjis("a\xF0\x9F\x92\x80" "b").Bytes(), "a?b");  // an emoji has no code page 932 form
+    EXPECT_EQ(Sjis("a\xF0\x9F\x92\x80"
+                   "b")
+                  .Bytes(),
+              "a?b");  // an emoji has no code page 932 form
     EXPECT_THROW(Sjis("\xFF"), EConvertError);
-    EXPECT_THROW(Sjis("\xE5\x8D"), EConvertError);  // cut short
+    for (const char* malformed : {"\xE5\x8D", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"})
+        EXPECT_THROW(Sjis(malformed), EConvertError)
+            << malformed;  // cut short, overlong, surrogate, too big, stray
 }
 
 }  // namespace

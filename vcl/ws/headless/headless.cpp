@@ -93,7 +93,8 @@ public:
         const ws::Rect r = Intersect(rect, clip_);
         const int x0 = r.left, x1 = r.Right(), y0 = r.top, y1 = r.Bottom();
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) window_.pixels[static_cast<std::size_t>(y * window_.frameSize.width + x)] = color;
+            for (int x = x0; x < x1; ++x)
+                window_.pixels[static_cast<std::size_t>(y * window_.frameSize.width + x)] = color;
     }
 
     // Text shows as a box of its extent in its colour: enough to see where it is and how it looks.
@@ -168,12 +169,14 @@ void HeadlessBackend::EndSession() {
 }
 
 SimWindow* HeadlessBackend::AppWindow() {
-    auto it = std::find_if(windows_.begin(), windows_.end(), [](auto& w) { return w.kind == WindowKind::Application; });
+    auto it = std::find_if(windows_.begin(), windows_.end(),
+                           [](auto& w) { return w.kind == WindowKind::Application; });
     return it == windows_.end() ? nullptr : &*it;
 }
 
 SimWindow* HeadlessBackend::MainFormWindow() {
-    auto it = std::find_if(windows_.begin(), windows_.end(), [](auto& w) { return w.kind == WindowKind::Form; });
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [](auto& w) { return w.kind == WindowKind::Form; });
     return it == windows_.end() ? nullptr : &*it;
 }
 
@@ -204,7 +207,8 @@ std::unique_ptr<ws::Window> HeadlessBackend::CreateAppWindow(ws::WindowEvents& e
 }
 
 std::unique_ptr<ws::Window> HeadlessBackend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<Window>(*this, NewWindow(WindowKind::Form, &static_cast<Window&>(owner).Sim(), events));
+    return std::make_unique<Window>(*this,
+                                    NewWindow(WindowKind::Form, &static_cast<Window&>(owner).Sim(), events));
 }
 
 std::unique_ptr<ws::Window> HeadlessBackend::CreateDialog(const ws::DialogSpec& spec, ws::Window* owner,
@@ -255,8 +259,9 @@ ws::TimerQueue::TimePoint HeadlessBackend::ClockAt(Millis t) const {
 void HeadlessBackend::WaitAndDispatch() {
     if (PaintOne()) return;
     const std::optional<ws::TimerQueue::TimePoint> timer = timers_.NextDeadline();
-    auto action = std::min_element(actions_.begin(), actions_.end(),
-                                   [](const Action& a, const Action& b) { return std::tie(a.at, a.order) < std::tie(b.at, b.order); });
+    auto action = std::min_element(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) {
+        return std::tie(a.at, a.order) < std::tie(b.at, b.order);
+    });
     if (!timer && action == actions_.end())
         throw std::logic_error("simulation: the program waits for an event that will never come");
     if (action != actions_.end() && (!timer || ClockAt(action->at) <= *timer)) {
@@ -273,7 +278,8 @@ void HeadlessBackend::WaitAndDispatch() {
 
 bool HeadlessBackend::PaintOne() {
     for (SimWindow& window : windows_) {
-        const bool shown = window.state == ws::WindowState::Normal || window.state == ws::WindowState::Maximized;
+        const bool shown =
+            window.state == ws::WindowState::Normal || window.state == ws::WindowState::Maximized;
         if (window.dirty.width > 0 && shown && !window.destroyed && window.kind == WindowKind::Form) {
             Paint(window);
             return true;

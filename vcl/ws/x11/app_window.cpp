@@ -1,0 +1,73 @@
+#include "vcl/ws/x11/app_window.h"
+
+#include "vcl/ws/x11/properties.h"
+
+namespace x11 {
+
+namespace {
+
+constexpr ws::Rect kPlace{0, 0, 1, 1};
+
+}  // namespace
+
+AppWindow::AppWindow(Connection& connection, WindowRegistry& registry, ws::WindowEvents& events)
+    : TopLevelWindow(Kind::Application, connection, registry, events, kPlace,
+                     PropertyChangeMask | FocusChangeMask) {
+    XSetWindowBackground(display(), id(), BlackPixel(display(), connection.screen()));
+    SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
+    SetDecorated(false);
+    SetSizeHints(kPlace, true);
+    SetHints(id(), false);
+}
+
+void AppWindow::Show(ws::WindowState state) {
+    switch (state) {
+        case ws::WindowState::Hidden:
+            iconic_ = false;
+            XWithdrawWindow(display(), id(), connection_.screen());
+            break;
+        case ws::WindowState::Minimized:
+            iconic_ = true;
+            if (mapped()) {
+                XIconifyWindow(display(), id(), connection_.screen());
+            } else {
+                SetHints(id(), true);
+                XMapWindow(display(), id());
+            }
+            break;
+        case ws::WindowState::Normal:
+        case ws::WindowState::Maximized:
+            iconic_ = false;
+            SetHints(id(), false);
+            XMapWindow(display(), id());  // also takes an iconic window back
+            break;
+    }
+}
+
+void AppWindow::Handle(const XEvent& event) {
+    if (event.type == PropertyNotify && event.xproperty.atom == atoms().WM_STATE) {
+        OnWmStateChanged();
+        return;
+    }
+    // The entry itself shows nothing: the keyboard goes on to the window that is in front.
+    if (event.type == FocusIn && event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyPointer) {
+        if (TopLevelWindow* target = registry_.FocusTarget())
+            XSetInputFocus(display(), target->id(), RevertToParent, CurrentTime);
+        return;
+    }
+    TopLevelWindow::Handle(event);
+}
+
+void AppWindow::OnWmStateChanged() {
+    const std::vector<long> state = GetCardinals(display(), id(), atoms().WM_STATE, atoms().WM_STATE);
+    if (state.empty()) return;
+    const bool iconic = state.front() == IconicState;
+    if (state.front() == WithdrawnState || iconic == iconic_) return;
+    iconic_ = iconic;
+    if (iconic)
+        events_.OnMinimize();
+    else
+        events_.OnRestore();
+}
+
+}  // namespace x11

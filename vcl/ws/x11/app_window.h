@@ -1,0 +1,31 @@
+// The application's window: the program's one taskbar entry, with the title and the icon.
+//
+// It must be a real managed top-level window for a taskbar to list it, yet never be seen. It
+// is a 1×1 frame-less black window at the screen's top-left corner, below the warning screen,
+// which is transient for it and so kept above it by the window manager (and mapped after it
+// without one). Off-screen places do not work: window managers (openbox among them) pull a
+// newly mapped window back onto the screen. The warning screen and the messages leave the
+// taskbar to it (SKIP_TASKBAR) and join its window group.
+//
+// The taskbar's minimize and restore arrive as WM_STATE changes; they are reported unless the
+// program asked for them itself.
+#pragma once
+
+#include "vcl/ws/x11/top_level_window.h"
+
+namespace x11 {
+
+class AppWindow : public TopLevelWindow {
+public:
+    AppWindow(Connection& connection, WindowRegistry& registry, ws::WindowEvents& events);
+
+    void Show(ws::WindowState state) override;
+    void Handle(const XEvent& event) override;
+
+private:
+    void OnWmStateChanged();
+
+    bool iconic_ = false;
+};
+
+}  // namespace x11

@@ -1,0 +1,21 @@
+// The atoms the backend uses, interned in one round trip.
+#pragma once
+
+#include "vcl/ws/x11/xlib.h"
+
+namespace x11 {
+
+struct Atoms {
+    explicit Atoms(Display* display);
+
+    Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_STATE, WM_CHANGE_STATE;
+    Atom UTF8_STRING, CLIPBOARD, TARGETS, TEXT_PLAIN_UTF8;
+    Atom _MOTIF_WM_HINTS;
+    Atom _NET_SUPPORTING_WM_CHECK, _NET_ACTIVE_WINDOW, _NET_CLOSE_WINDOW;
+    Atom _NET_WM_NAME, _NET_WM_ICON, _NET_WM_PID, _NET_WM_WINDOW_OPACITY;
+    Atom _NET_WM_STATE, _NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ, _NET_WM_STATE_HIDDEN;
+    Atom _NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER, _NET_WM_STATE_MODAL;
+    Atom _NET_WM_WINDOW_TYPE, _NET_WM_WINDOW_TYPE_NORMAL, _NET_WM_WINDOW_TYPE_DIALOG;
+};
+
+}  // namespace x11

@@ -1,0 +1,64 @@
+#include "vcl/ws/x11/back_buffer.h"
+
+#include <algorithm>
+
+namespace x11 {
+
+BackBuffer::BackBuffer(Connection& connection, ::Window window)
+    : connection_(connection), window_(window), gc_(connection.display(), window) {
+    XSetGraphicsExposures(connection_.display(), gc_.get(), False);
+}
+
+void BackBuffer::Resize(ws::Size size) {
+    if (size == size_ && pixmap_.get() != None) return;
+    size_ = size;
+    Display* display = connection_.display();
+    draw_ = XftDrawHandle();
+    pixmap_ =
+        PixmapHandle(display, XCreatePixmap(display, window_, static_cast<unsigned>(std::max(size.width, 1)),
+                                            static_cast<unsigned>(std::max(size.height, 1)),
+                                            static_cast<unsigned>(connection_.depth())));
+    draw_ =
+        XftDrawHandle(XftDrawCreate(display, pixmap_.get(), connection_.visual(), connection_.colormap()));
+}
+
+void BackBuffer::Present() {
+    if (pixmap_.get() == None) return;
+    XCopyArea(connection_.display(), pixmap_.get(), window_, gc_.get(), 0, 0,
+              static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height), 0, 0);
+}
+
+XftColorHandle BufferCanvas::Color(ws::Rgb rgb) const {
+    return XftColorHandle(connection_.display(), connection_.visual(), connection_.colormap(), rgb);
+}
+
+void BufferCanvas::FillRect(const ws::Rect& rect, ws::Rgb color) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    XftDrawRect(buffer_.draw(), Color(color).get(), rect.left, rect.top, static_cast<unsigned>(rect.width),
+                static_cast<unsigned>(rect.height));
+}
+
+void BufferCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) {
+    TextOutUtf8(x, y, text.ToUtf8(), static_cast<const FontHandle&>(font).font, color);
+}
+
+void BufferCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const OpenFont& font, ws::Rgb color) {
+    XftDrawStringUtf8(buffer_.draw(), Color(color).get(), font.xft, x, y + font.ascent,
+                      reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
+}
+
+// Runs of equal opaque pixels go as one rectangle each: a small picture is a few dozen.
+void BufferCanvas::Draw(int x, int y, const ws::Image& image) {
+    for (int row = 0; row < image.height; ++row) {
+        int col = 0;
+        while (col < image.width) {
+            const std::uint32_t argb = image.At(col, row);
+            int end = col + 1;
+            while (end < image.width && image.At(end, row) == argb) ++end;
+            if ((argb >> 24) != 0) FillRect({x + col, y + row, end - col, 1}, argb & 0xFFFFFF);
+            col = end;
+        }
+    }
+}
+
+}  // namespace x11

@@ -1,0 +1,50 @@
+// The connection to the X server and what the backend asks of the screen: its atoms, whether
+// an EWMH window manager runs, the monitors and the density.
+#pragma once
+
+#include "vcl/ws/x11/xlib.h"
+
+#include <memory>
+#include <vector>
+
+#include "vcl/ws/window_system.h"
+#include "vcl/ws/x11/atoms.h"
+
+namespace x11 {
+
+class Connection {
+public:
+    // Throws std::runtime_error with a one-line reason when there is no usable display.
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Display* display() const { return display_.get(); }
+    const Atoms& atoms() const { return *atoms_; }
+    int screen() const { return DefaultScreen(display()); }
+    ::Window root() const { return RootWindow(display(), screen()); }
+    Visual* visual() const { return DefaultVisual(display(), screen()); }
+    Colormap colormap() const { return DefaultColormap(display(), screen()); }
+    int depth() const { return DefaultDepth(display(), screen()); }
+
+    // Xft.dpi when the user set it, else the density the screen's physical size gives.
+    int PixelsPerInch() const;
+    // Whether a window manager that follows EWMH is running now.
+    bool HasEwmhWindowManager() const;
+    // The primary monitor's bounds (the first monitor's, or the whole screen's without XRandR).
+    ws::Rect PrimaryMonitor() const;
+    // The monitor holding the point, or the primary one.
+    ws::Rect MonitorAt(int x, int y) const;
+
+private:
+    struct CloseDisplay {
+        void operator()(Display* d) const { XCloseDisplay(d); }
+    };
+    std::vector<ws::Rect> Monitors(bool primaryFirst) const;
+
+    std::unique_ptr<Display, CloseDisplay> display_;
+    std::unique_ptr<Atoms> atoms_;
+};
+
+}  // namespace x11

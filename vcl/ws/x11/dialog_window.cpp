@@ -1,0 +1,182 @@
+#include "vcl/ws/x11/dialog_window.h"
+
+#include "vcl/ws/x11/error_icon.h"
+#include "vcl/ws/x11/keys.h"
+#include "vcl/ws/x11/properties.h"
+
+namespace x11 {
+
+namespace {
+
+constexpr ws::Rgb kPanel = 0xFFFFFF, kBand = 0xF0F0F0, kText = 0x000000;
+constexpr ws::Rgb kButtonFace = 0xE1E1E1, kButtonPressedFace = 0xCCE4F7;
+constexpr ws::Rgb kButtonBorder = 0xADADAD, kFocusBorder = 0x0078D7, kPressedBorder = 0x005499;
+constexpr long kSourceApplication = 1;
+
+constexpr long kEventMask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask;
+
+// The monitor of the warning screen when one is shown, else the primary one.
+ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
+    if (TopLevelWindow* form = registry.VisibleForm()) {
+        XWindowAttributes attributes{};
+        ::Window child = None;
+        int x = 0, y = 0;
+        if (XGetWindowAttributes(connection.display(), form->id(), &attributes) &&
+            XTranslateCoordinates(connection.display(), form->id(), connection.root(), attributes.width / 2,
+                                  attributes.height / 2, &x, &y, &child))
+            return connection.MonitorAt(x, y);
+    }
+    return connection.PrimaryMonitor();
+}
+
+DialogLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& font,
+                    const ws::DialogSpec& spec, const ws::Rect& monitor) {
+    std::vector<std::string> captions;
+    for (const AnsiString& caption : spec.buttons) {
+        std::string plain = caption.ToUtf8();
+        std::erase(plain, '&');  // the access key's mark
+        captions.push_back(plain);
+    }
+    const MeasureText measure = [&](const std::string& utf8) { return fonts.Extent(font, utf8).width; };
+    return LayOutDialog(spec.text.ToUtf8(), captions, spec.icon == ws::DialogIcon::Error, monitor.width / 2,
+                        font.Height(), connection.PixelsPerInch(), measure);
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
+                           const ws::DialogSpec& spec, TopLevelWindow* owner, ::Window group,
+                           ws::WindowEvents& events)
+    : TopLevelWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
+      fonts_(fonts),
+      font_(fonts.MessageFont(connection.PixelsPerInch())),
+      hasIcon_(spec.icon == ws::DialogIcon::Error),
+      focused_(spec.defaultButton),
+      buffer_(connection, id()) {
+    const ws::Rect monitor = HomeMonitor(connection, registry);
+    layout_ = LayOut(connection, fonts, font_, spec, monitor);
+    const ws::Rect place{monitor.left + (monitor.width - layout_.size.width) / 2,
+                         monitor.top + (monitor.height - layout_.size.height) / 2, layout_.size.width,
+                         layout_.size.height};
+    XMoveResizeWindow(display(), id(), place.left, place.top, static_cast<unsigned>(place.width),
+                      static_cast<unsigned>(place.height));
+    buffer_.Resize(layout_.size);
+
+    SetCaption(spec.caption);
+    SetWindowType(atoms()._NET_WM_WINDOW_TYPE_DIALOG);
+    std::vector<Atom> states{atoms()._NET_WM_STATE_MODAL};
+    if (owner != nullptr) {
+        // An owned message has no taskbar entry of its own: it belongs to its owner's.
+        SetTransientFor(owner->id());
+        states.insert(states.end(), {atoms()._NET_WM_STATE_SKIP_TASKBAR, atoms()._NET_WM_STATE_SKIP_PAGER});
+    }
+    SetStateAtoms(states);
+    SetHints(group, false);
+    SetSizeHints(place, true);
+    XMapRaised(display(), id());
+}
+
+void DialogWindow::Show(ws::WindowState state) {
+    if (state == ws::WindowState::Hidden)
+        XWithdrawWindow(display(), id(), connection_.screen());
+    else
+        XMapRaised(display(), id());
+}
+
+int DialogWindow::ButtonAt(int x, int y) const {
+    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
+        const ws::Rect& r = layout_.buttons[i].rect;
+        if (x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DialogWindow::Handle(const XEvent& event) {
+    switch (event.type) {
+        case MapNotify:
+            TopLevelWindow::Handle(event);
+            // Without a window manager nobody else gives the new message the keyboard.
+            if (connection_.HasEwmhWindowManager())
+                SendToWindowManager(display(), connection_.root(), id(), atoms()._NET_ACTIVE_WINDOW,
+                                    {kSourceApplication, CurrentTime, 0, 0, 0});
+            else
+                XSetInputFocus(display(), id(), RevertToParent, CurrentTime);
+            return;
+        case Expose:
+            if (event.xexpose.count == 0) {
+                if (dirty_)
+                    Paint();
+                else
+                    buffer_.Present();
+            }
+            return;
+        case KeyPress: {
+            if (!enabled()) return;
+            const KeyInput key = TranslateKey(event.xkey);
+            if (key.space && focused_ >= 0 && key.modifiers == ws::kNoModifier)
+                events_.OnButton(focused_);
+            else
+                events_.OnKey(key.key, key.modifiers);
+            return;
+        }
+        case ButtonPress:
+            if (!enabled() || event.xbutton.button != Button1) return;
+            pressed_ = ButtonAt(event.xbutton.x, event.xbutton.y);
+            if (pressed_ >= 0) focused_ = pressed_;
+            dirty_ = true;
+            return;
+        case ButtonRelease: {
+            if (event.xbutton.button != Button1 || pressed_ < 0) return;
+            const int pressed = std::exchange(pressed_, -1);
+            dirty_ = true;
+            if (enabled() && ButtonAt(event.xbutton.x, event.xbutton.y) == pressed) events_.OnButton(pressed);
+            return;
+        }
+    }
+    TopLevelWindow::Handle(event);
+}
+
+void DialogWindow::PaintIfDirty() {
+    if (dirty_ && mapped()) Paint();
+}
+
+void DialogWindow::Paint() {
+    dirty_ = false;
+    BufferCanvas canvas(connection_, buffer_);
+    const ws::Size size = layout_.size;
+    canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
+    canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
+    if (hasIcon_) canvas.Draw(layout_.icon.left, layout_.icon.top, ErrorIcon(layout_.icon.width, kPanel));
+    for (const DialogLayout::Line& line : layout_.lines)
+        canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
+    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
+    buffer_.Present();
+}
+
+// A flat push button; the focused one has a coloured border and a dotted focus ring.
+void DialogWindow::PaintButton(BufferCanvas& canvas, int index) {
+    const DialogLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
+    const ws::Rect& r = button.rect;
+    const bool pressed = index == pressed_, focused = index == focused_;
+    canvas.FillRect(r, pressed ? kPressedBorder : focused ? kFocusBorder : kButtonBorder);
+    const int border = focused ? 2 : 1;
+    canvas.FillRect({r.left + border, r.top + border, r.width - 2 * border, r.height - 2 * border},
+                    pressed ? kButtonPressedFace : kButtonFace);
+    if (focused) {
+        const ws::Rect ring{r.left + 3, r.top + 3, r.width - 6, r.height - 6};
+        for (int x = ring.left; x < ring.Right(); x += 2) {
+            canvas.FillRect({x, ring.top, 1, 1}, kText);
+            canvas.FillRect({x, ring.Bottom() - 1, 1, 1}, kText);
+        }
+        for (int y = ring.top; y < ring.Bottom(); y += 2) {
+            canvas.FillRect({ring.left, y, 1, 1}, kText);
+            canvas.FillRect({ring.Right() - 1, y, 1, 1}, kText);
+        }
+    }
+    const ws::Size text = fonts_.Extent(font_, button.utf8);
+    const int shift = pressed ? 1 : 0;  // a pressed button's caption sinks in
+    canvas.TextOutUtf8(r.left + (r.width - text.width) / 2 + shift,
+                       r.top + (r.height - text.height) / 2 + shift, button.utf8, font_, kText);
+}
+
+}  // namespace x11

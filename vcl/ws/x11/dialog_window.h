@@ -1,0 +1,37 @@
+// A modal message window: the text in the message font, an optional error sign and a row of
+// push buttons, the default one focused. It paints itself; presses go to the core.
+#pragma once
+
+#include "vcl/ws/x11/back_buffer.h"
+#include "vcl/ws/x11/dialog_layout.h"
+#include "vcl/ws/x11/fonts.h"
+#include "vcl/ws/x11/top_level_window.h"
+
+namespace x11 {
+
+class DialogWindow : public TopLevelWindow {
+public:
+    // Shown at once, centred on the warning screen's monitor (or the primary one).
+    DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
+                 const ws::DialogSpec& spec, TopLevelWindow* owner, ::Window group, ws::WindowEvents& events);
+
+    void Show(ws::WindowState state) override;
+    void Handle(const XEvent& event) override;
+    void PaintIfDirty() override;
+
+private:
+    int ButtonAt(int x, int y) const;
+    void Paint();
+    void PaintButton(BufferCanvas& canvas, int index);
+
+    FontCache& fonts_;
+    const OpenFont& font_;
+    bool hasIcon_;
+    DialogLayout layout_;
+    int focused_;
+    int pressed_ = -1;  // the button held down by the mouse
+    bool dirty_ = true;
+    BackBuffer buffer_;
+};
+
+}  // namespace x11

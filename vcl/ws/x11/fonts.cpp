@@ -1,0 +1,112 @@
+#include "vcl/ws/x11/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+
+#include "vcl/exceptions.h"
+
+namespace x11 {
+
+namespace {
+
+constexpr int kShiftJisCharset = 128;
+constexpr int kDefaultCharset = 1;
+
+// DEFAULT_CHARSET means the system's own, and the program's system is a Japanese one.
+bool WantsJapanese(int charset) { return charset == kShiftJisCharset || charset == kDefaultCharset; }
+
+bool IsColorFont(FcPattern* font) {
+    FcBool color = FcFalse;
+    return FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color;
+}
+
+bool HasJapanese(FcPattern* font) {
+    FcLangSet* langs = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+           FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
+// The design ascent and descent at the pixel size, each rounded to the nearest pixel as GDI
+// does. FreeType's sized metrics round both outwards, which makes a 12-pixel IPA font 13 high
+// where its design says 12, and would scale every layout made for 12.
+OpenFont WithMetrics(XftFont* xft, double pixelSize) {
+    OpenFont font{xft, xft->ascent, xft->descent};
+    if (FT_Face face = XftLockFace(xft)) {
+        if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
+            font.ascent = static_cast<int>(std::lround(pixelSize * face->ascender / face->units_per_EM));
+            font.descent = static_cast<int>(std::lround(pixelSize * -face->descender / face->units_per_EM));
+        }
+        XftUnlockFace(xft);
+    }
+    return font;
+}
+
+}  // namespace
+
+FontCache::~FontCache() {
+    for (auto& [key, font] : fonts_) XftFontClose(connection_.display(), font.xft);
+}
+
+const OpenFont& FontCache::Get(const ws::FontSpec& spec) {
+    const std::string family = spec.face.ToUtf8();
+    const bool japanese = WantsJapanese(spec.charset);
+    if (spec.height <= 0) return Open(family, japanese, spec.height == 0 ? 16 : -spec.height);
+    // A cell height: the em that gives a cell (ascent + descent) of that height.
+    const OpenFont& probe = Open(family, japanese, spec.height);
+    const int cell = probe.Height();
+    if (cell <= 0 || cell == spec.height) return probe;
+    return Open(family, japanese, std::round(spec.height * double(spec.height) / cell));
+}
+
+const OpenFont& FontCache::MessageFont(int pixelsPerInch) {
+    return Open("sans-serif", true, std::round(9.0 * pixelsPerInch / 72));
+}
+
+// The best font fontconfig sorts for the request that has the glyphs the text needs and that
+// Xft can draw: a missing face falls back to an installed one for the language.
+// NOTE: colour fonts are refused: drawing one fails with BadLength on older libXft.
+const OpenFont& FontCache::Open(const std::string& family, bool japanese, double pixelSize) {
+    const auto key = std::make_tuple(family, japanese, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+
+    FcPattern* request = FcPatternCreate();
+    if (!family.empty())
+        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (japanese) FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddDouble(request, FC_PIXEL_SIZE, pixelSize);
+    FcConfigSubstitute(nullptr, request, FcMatchPattern);
+    XftDefaultSubstitute(connection_.display(), connection_.screen(), request);
+
+    XftFont* opened = nullptr;
+    FcResult result = FcResultNoMatch;
+    if (FcFontSet* candidates = FcFontSort(nullptr, request, FcFalse, nullptr, &result)) {
+        // Two rounds: one with the language's glyphs, then any font rather than none.
+        for (int round = japanese ? 0 : 1; round < 2 && opened == nullptr; ++round) {
+            for (int i = 0; i < candidates->nfont && opened == nullptr; ++i) {
+                FcPattern* candidate = candidates->fonts[i];
+                if (IsColorFont(candidate) || (round == 0 && !HasJapanese(candidate))) continue;
+                FcPattern* prepared = FcFontRenderPrepare(nullptr, request, candidate);
+                if (prepared == nullptr) continue;
+                opened = XftFontOpenPattern(connection_.display(), prepared);  // owns `prepared` on success
+                if (opened == nullptr) FcPatternDestroy(prepared);
+            }
+        }
+        FcFontSetDestroy(candidates);
+    }
+    FcPatternDestroy(request);
+    if (opened == nullptr)
+        throw EOutOfResources(AnsiString::FromUtf8("No font can be opened for \"" + family + "\""));
+    return fonts_.emplace(key, WithMetrics(opened, pixelSize)).first->second;
+}
+
+ws::Size FontCache::Extent(const OpenFont& font, const std::string& utf8) const {
+    XGlyphInfo info{};
+    XftTextExtentsUtf8(connection_.display(), font.xft, reinterpret_cast<const FcChar8*>(utf8.data()),
+                       static_cast<int>(utf8.size()), &info);
+    return {info.xOff, font.Height()};
+}
+
+}  // namespace x11

@@ -1,0 +1,133 @@
+#include "vcl/ws/x11/form_window.h"
+
+#include <algorithm>
+
+#include "vcl/ws/x11/keys.h"
+#include "vcl/ws/x11/properties.h"
+
+namespace x11 {
+
+namespace {
+
+constexpr long kNetWmStateRemove = 0, kNetWmStateAdd = 1;
+constexpr long kSourceApplication = 1;
+
+}  // namespace
+
+FormWindow::FormWindow(Connection& connection, WindowRegistry& registry, ::Window owner,
+                       ws::WindowEvents& events)
+    : TopLevelWindow(Kind::Form, connection, registry, events, {0, 0, 1, 1}, ExposureMask | KeyPressMask),
+      owner_(owner),
+      buffer_(connection, id()) {
+    SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
+    SetDecorated(false);
+    SetTransientFor(owner);
+    SetHints(owner, false);
+    SetStateAtoms(StateAtoms());
+}
+
+void FormWindow::SetBounds(const ws::Rect& bounds) {
+    bounds_ = bounds;
+    SetSizeHints(bounds, false);
+    if (!maximized_) {
+        XMoveResizeWindow(display(), id(), bounds.left, bounds.top,
+                          static_cast<unsigned>(std::max(bounds.width, 1)),
+                          static_cast<unsigned>(std::max(bounds.height, 1)));
+        size_ = {bounds.width, bounds.height};
+        dirty_ = true;
+    }
+}
+
+void FormWindow::Show(ws::WindowState state) {
+    switch (state) {
+        case ws::WindowState::Hidden:
+            XWithdrawWindow(display(), id(), connection_.screen());
+            break;
+        case ws::WindowState::Minimized:
+            if (mapped()) {
+                XIconifyWindow(display(), id(), connection_.screen());
+            } else {
+                SetHints(owner_, true);
+                XMapWindow(display(), id());
+            }
+            break;
+        case ws::WindowState::Normal:
+        case ws::WindowState::Maximized:
+            ShowRestored(state == ws::WindowState::Maximized);
+            break;
+    }
+}
+
+void FormWindow::ShowRestored(bool maximized) {
+    maximized_ = maximized;
+    SetHints(owner_, false);
+    if (!connection_.HasEwmhWindowManager()) {
+        SetStateAtoms(StateAtoms());
+        const ws::Rect place = maximized ? connection_.MonitorAt(bounds_.left + bounds_.width / 2,
+                                                                 bounds_.top + bounds_.height / 2)
+                                         : bounds_;
+        XMoveResizeWindow(display(), id(), place.left, place.top,
+                          static_cast<unsigned>(std::max(place.width, 1)),
+                          static_cast<unsigned>(std::max(place.height, 1)));
+        size_ = {place.width, place.height};
+        dirty_ = true;
+        XMapWindow(display(), id());
+        return;
+    }
+    // The manager reads the property when it takes the window on; after that only a request counts.
+    if (!mapped()) SetStateAtoms(StateAtoms());
+    XMapWindow(display(), id());
+    const Atoms& a = atoms();
+    SendToWindowManager(
+        display(), connection_.root(), id(), a._NET_WM_STATE,
+        {maximized ? kNetWmStateAdd : kNetWmStateRemove, static_cast<long>(a._NET_WM_STATE_MAXIMIZED_VERT),
+         static_cast<long>(a._NET_WM_STATE_MAXIMIZED_HORZ), kSourceApplication, 0});
+}
+
+std::vector<Atom> FormWindow::StateAtoms() const {
+    const Atoms& a = atoms();
+    std::vector<Atom> states{a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER};
+    if (maximized_)
+        states.insert(states.end(), {a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ});
+    return states;
+}
+
+void FormWindow::Handle(const XEvent& event) {
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0) {
+                if (dirty_)
+                    Paint();
+                else
+                    buffer_.Present();
+            }
+            return;
+        case ConfigureNotify:
+            if (ws::Size size{event.xconfigure.width, event.xconfigure.height}; size != size_) {
+                size_ = size;
+                dirty_ = true;
+            }
+            return;
+        case KeyPress:
+            if (enabled()) {
+                const KeyInput key = TranslateKey(event.xkey);
+                events_.OnKey(key.key, key.modifiers);
+            }
+            return;
+    }
+    TopLevelWindow::Handle(event);
+}
+
+void FormWindow::PaintIfDirty() {
+    if (dirty_ && mapped()) Paint();
+}
+
+void FormWindow::Paint() {
+    dirty_ = false;
+    buffer_.Resize(size_);
+    BufferCanvas canvas(connection_, buffer_);
+    events_.OnPaint(canvas);
+    buffer_.Present();
+}
+
+}  // namespace x11

@@ -1,0 +1,38 @@
+// A form's window (the warning screen): frame-less, owned by the taskbar entry, painted by the
+// core through a back buffer.
+//
+// Maximized means covering the monitor: with an EWMH window manager by asking it (the state is
+// set as a property before mapping, since a request about an unmapped window is ignored, and
+// sent as a message after); without one by taking the monitor's bounds ourselves.
+#pragma once
+
+#include "vcl/ws/x11/back_buffer.h"
+#include "vcl/ws/x11/top_level_window.h"
+
+namespace x11 {
+
+class FormWindow : public TopLevelWindow {
+public:
+    FormWindow(Connection& connection, WindowRegistry& registry, ::Window owner, ws::WindowEvents& events);
+
+    void SetBounds(const ws::Rect& bounds) override;
+    void Show(ws::WindowState state) override;
+    void Invalidate(const ws::Rect&) override { dirty_ = true; }
+
+    void Handle(const XEvent& event) override;
+    void PaintIfDirty() override;
+
+private:
+    void ShowRestored(bool maximized);
+    std::vector<Atom> StateAtoms() const;
+    void Paint();
+
+    ::Window owner_;
+    ws::Rect bounds_;  // the restored place
+    ws::Size size_;    // the size the window has now
+    bool maximized_ = false;
+    bool dirty_ = true;
+    BackBuffer buffer_;
+};
+
+}  // namespace x11

@@ -1,0 +1,153 @@
+#include "vcl/ws/x11/top_level_window.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "vcl/ws/x11/properties.h"
+
+namespace x11 {
+
+TopLevelWindow::TopLevelWindow(Kind kind, Connection& connection, WindowRegistry& registry,
+                               ws::WindowEvents& events, const ws::Rect& bounds, long eventMask)
+    : connection_(connection), registry_(registry), events_(events), kind_(kind) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = eventMask | StructureNotifyMask;
+    attributes.background_pixmap = None;  // the back buffer paints every pixel
+    attributes.colormap = connection.colormap();
+    attributes.bit_gravity = NorthWestGravity;
+    window_ = WindowHandle(
+        display(), XCreateWindow(display(), connection.root(), bounds.left, bounds.top,
+                                 static_cast<unsigned>(std::max(bounds.width, 1)),
+                                 static_cast<unsigned>(std::max(bounds.height, 1)), 0, connection.depth(),
+                                 InputOutput, connection.visual(),
+                                 CWEventMask | CWBackPixmap | CWColormap | CWBitGravity, &attributes));
+
+    Atom protocols[] = {atoms().WM_DELETE_WINDOW};
+    XSetWMProtocols(display(), id(), protocols, 1);
+    SetCardinals(display(), id(), atoms()._NET_WM_PID, {static_cast<long>(getpid())});
+    // _NET_WM_PID is only meaningful with the machine it belongs to.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        XTextProperty machine{reinterpret_cast<unsigned char*>(host), XA_STRING, 8, std::strlen(host)};
+        XSetWMClientMachine(display(), id(), &machine);
+    }
+    XClassHint classHint{const_cast<char*>("kiken"), const_cast<char*>("Kiken")};
+    XSetClassHint(display(), id(), &classHint);
+    registry_.Add(this);
+}
+
+TopLevelWindow::~TopLevelWindow() {
+    registry_.Remove(this);
+    if (destroyedByOthers_) window_.Release();
+    window_.Reset();
+    XFlush(display());
+}
+
+void TopLevelWindow::SetCaption(const AnsiString& caption) {
+    const std::string utf8 = caption.ToUtf8();
+    SetUtf8(display(), id(), atoms()._NET_WM_NAME, atoms().UTF8_STRING, utf8);
+    SetUtf8(display(), id(), XA_WM_NAME, atoms().UTF8_STRING, utf8);
+}
+
+// _NET_WM_ICON: width, height, then the pixels as ARGB, top row first.
+void TopLevelWindow::SetIcon(const ws::Image& icon) {
+    std::vector<long> data{icon.width, icon.height};
+    data.insert(data.end(), icon.argb.begin(), icon.argb.end());
+    SetCardinals(display(), id(), atoms()._NET_WM_ICON, data);
+}
+
+// A compositor reads the opacity as a fraction of 0xFFFFFFFF; no property means opaque.
+void TopLevelWindow::SetOpacity(std::uint8_t alpha) {
+    if (alpha == 255)
+        XDeleteProperty(display(), id(), atoms()._NET_WM_WINDOW_OPACITY);
+    else
+        SetCardinals(display(), id(), atoms()._NET_WM_WINDOW_OPACITY,
+                     {static_cast<long>(alpha * 0x01010101UL)});
+}
+
+void TopLevelWindow::Handle(const XEvent& event) {
+    switch (event.type) {
+        case MapNotify:
+            mapped_ = true;
+            break;
+        case UnmapNotify:
+            mapped_ = false;
+            break;
+        case DestroyNotify:
+            // Someone else destroyed the window (xkill-like tools do): it cannot be shown again.
+            if (event.xdestroywindow.window != id()) break;
+            destroyedByOthers_ = true;
+            mapped_ = false;
+            events_.OnCloseRequest();
+            break;
+        case ClientMessage:
+            if (event.xclient.message_type == atoms().WM_PROTOCOLS &&
+                static_cast<Atom>(event.xclient.data.l[0]) == atoms().WM_DELETE_WINDOW)
+                events_.OnCloseRequest();
+            break;
+    }
+}
+
+void TopLevelWindow::SetWindowType(Atom type) {
+    SetAtoms(display(), id(), atoms()._NET_WM_WINDOW_TYPE, {type});
+}
+
+void TopLevelWindow::SetStateAtoms(const std::vector<Atom>& states) {
+    SetAtoms(display(), id(), atoms()._NET_WM_STATE, states);
+}
+
+// The Motif hints are what window managers read for a frame-less window.
+void TopLevelWindow::SetDecorated(bool decorated) {
+    constexpr long kDecorationsFlag = 1L << 1;
+    std::vector<long> hints{kDecorationsFlag, 0, decorated ? 1 : 0, 0, 0};
+    XChangeProperty(display(), id(), atoms()._MOTIF_WM_HINTS, atoms()._MOTIF_WM_HINTS, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints.data()), static_cast<int>(hints.size()));
+}
+
+void TopLevelWindow::SetTransientFor(::Window owner) { XSetTransientForHint(display(), id(), owner); }
+
+void TopLevelWindow::SetHints(::Window group, bool iconic) {
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint | WindowGroupHint;
+    hints.input = True;
+    hints.initial_state = iconic ? IconicState : NormalState;
+    hints.window_group = group;
+    XSetWMHints(display(), id(), &hints);
+}
+
+void TopLevelWindow::SetSizeHints(const ws::Rect& bounds, bool fixedSize) {
+    XSizeHints hints{};
+    hints.flags = PPosition | PSize | USPosition;
+    hints.x = bounds.left;
+    hints.y = bounds.top;
+    hints.width = bounds.width;
+    hints.height = bounds.height;
+    if (fixedSize) {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = bounds.width;
+        hints.min_height = hints.max_height = bounds.height;
+    }
+    XSetWMNormalHints(display(), id(), &hints);
+}
+
+TopLevelWindow* WindowRegistry::Find(::Window id) const {
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [id](TopLevelWindow* w) { return w->id() == id; });
+    return it == windows_.end() ? nullptr : *it;
+}
+
+TopLevelWindow* WindowRegistry::FocusTarget() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if ((*it)->kind() == TopLevelWindow::Kind::Dialog && (*it)->mapped()) return *it;
+    return VisibleForm();
+}
+
+TopLevelWindow* WindowRegistry::VisibleForm() const {
+    for (TopLevelWindow* w : windows_)
+        if (w->kind() == TopLevelWindow::Kind::Form && w->mapped()) return w;
+    return nullptr;
+}
+
+}  // namespace x11

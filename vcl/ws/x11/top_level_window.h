@@ -1,0 +1,87 @@
+// What the program's three kinds of window share: an X top-level window with its ICCCM and
+// EWMH properties, the close request, and whether it takes input.
+#pragma once
+
+#include "vcl/ws/x11/xlib.h"
+
+#include <string>
+#include <vector>
+
+#include "vcl/ws/window_system.h"
+#include "vcl/ws/x11/connection.h"
+#include "vcl/ws/x11/x_handles.h"
+
+namespace x11 {
+
+class WindowRegistry;
+
+class TopLevelWindow : public ws::Window {
+public:
+    enum class Kind { Application, Form, Dialog };
+
+    ~TopLevelWindow() override;
+
+    Kind kind() const { return kind_; }
+    ::Window id() const { return window_.get(); }
+    bool mapped() const { return mapped_; }
+
+    void SetCaption(const AnsiString& caption) override;
+    void SetIcon(const ws::Image& icon) override;
+    void SetOpacity(std::uint8_t alpha) override;
+    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    void SetBounds(const ws::Rect&) override {}
+    void Invalidate(const ws::Rect&) override {}
+
+    // Handles an event for this window. The window may be destroyed by what it reports.
+    virtual void Handle(const XEvent& event);
+    // Paints what was invalidated, when it can be seen.
+    virtual void PaintIfDirty() {}
+
+protected:
+    TopLevelWindow(Kind kind, Connection& connection, WindowRegistry& registry, ws::WindowEvents& events,
+                   const ws::Rect& bounds, long eventMask);
+
+    Display* display() const { return connection_.display(); }
+    const Atoms& atoms() const { return connection_.atoms(); }
+    bool enabled() const { return enabled_; }
+
+    void SetWindowType(Atom type);
+    // _NET_WM_STATE as the window manager reads it when the window is mapped.
+    void SetStateAtoms(const std::vector<Atom>& states);
+    void SetDecorated(bool decorated);
+    void SetTransientFor(::Window owner);
+    // WM_HINTS: input focus, the group leader, and whether to start iconic.
+    void SetHints(::Window group, bool iconic);
+    // WM_NORMAL_HINTS: the place is the program's own; a fixed size when asked.
+    void SetSizeHints(const ws::Rect& bounds, bool fixedSize);
+
+    Connection& connection_;
+    WindowRegistry& registry_;
+    ws::WindowEvents& events_;
+
+private:
+    Kind kind_;
+    WindowHandle window_;
+    bool enabled_ = true;
+    bool mapped_ = false;
+    // Set once the window is gone from the server without us.
+    bool destroyedByOthers_ = false;
+};
+
+// The backend's live windows by X id, in the order they were made.
+class WindowRegistry {
+public:
+    void Add(TopLevelWindow* window) { windows_.push_back(window); }
+    void Remove(TopLevelWindow* window) { std::erase(windows_, window); }
+    TopLevelWindow* Find(::Window id) const;
+    const std::vector<TopLevelWindow*>& all() const { return windows_; }
+    // The window the keyboard should go to: the newest mapped message, else a mapped form.
+    TopLevelWindow* FocusTarget() const;
+    // The first mapped form: the warning screen.
+    TopLevelWindow* VisibleForm() const;
+
+private:
+    std::vector<TopLevelWindow*> windows_;
+};
+
+}  // namespace x11

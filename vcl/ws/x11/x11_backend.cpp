@@ -1,0 +1,143 @@
+#include "vcl/ws/x11/x11_backend.h"
+
+#include <X11/XKBlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "vcl/ws/embedded_resources.h"
+#include "vcl/ws/x11/app_window.h"
+#include "vcl/ws/x11/dialog_window.h"
+#include "vcl/ws/x11/form_window.h"
+
+namespace ws {
+
+std::unique_ptr<Backend> Backend::Open() { return std::make_unique<x11::X11Backend>(); }
+
+}  // namespace ws
+
+namespace x11 {
+
+namespace {
+
+// The server time an event carries, or CurrentTime for events without one.
+Time EventTime(const XEvent& event) {
+    switch (event.type) {
+        case KeyPress:
+        case KeyRelease:
+            return event.xkey.time;
+        case ButtonPress:
+        case ButtonRelease:
+            return event.xbutton.time;
+        case PropertyNotify:
+            return event.xproperty.time;
+        default:
+            return CurrentTime;
+    }
+}
+
+}  // namespace
+
+X11Backend::X11Backend() : fonts_(connection_), clipboard_(connection_) {}
+
+AnsiString X11Backend::ExecutablePath() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    return AnsiString::FromUtf8(std::string_view(path, n > 0 ? static_cast<std::size_t>(n) : 0));
+}
+
+std::optional<std::string> X11Backend::LoadResource(const std::string& name) {
+    if (auto data = ws::FindEmbeddedResource(name)) return std::string(*data);
+    return std::nullopt;
+}
+
+std::unique_ptr<ws::Window> X11Backend::CreateAppWindow(ws::WindowEvents& events) {
+    auto window = std::make_unique<AppWindow>(connection_, registry_, events);
+    appWindow_ = window->id();
+    return window;
+}
+
+std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
+    return std::make_unique<FormWindow>(connection_, registry_, static_cast<TopLevelWindow&>(owner).id(),
+                                        events);
+}
+
+std::unique_ptr<ws::Window> X11Backend::CreateDialog(const ws::DialogSpec& spec, ws::Window* owner,
+                                                     ws::WindowEvents& events) {
+    auto window = std::make_unique<DialogWindow>(connection_, registry_, fonts_, spec,
+                                                 static_cast<TopLevelWindow*>(owner), appWindow_, events);
+    XFlush(connection_.display());
+    return window;
+}
+
+std::unique_ptr<ws::Font> X11Backend::CreateFont(const ws::FontSpec& spec) {
+    return std::make_unique<FontHandle>(fonts_.Get(spec));
+}
+
+ws::Size X11Backend::TextExtent(const ws::Font& font, const AnsiString& text) {
+    return fonts_.Extent(static_cast<const FontHandle&>(font).font, text.ToUtf8());
+}
+
+ws::TimerQueue::TimePoint X11Backend::Now() {
+    return std::chrono::time_point_cast<ws::TimerQueue::Duration>(ws::TimerQueue::Clock::now());
+}
+
+std::unique_ptr<ws::Timer> X11Backend::CreateTimer(int intervalMs, std::function<void()> onTick) {
+    return timers_.Add(Now(), ws::TimerQueue::Duration(intervalMs), std::move(onTick));
+}
+
+// NOTE: Xlib may already hold events read during an earlier round trip; the socket says
+// nothing about those, so the queue is drained before sleeping on it.
+void X11Backend::WaitAndDispatch() {
+    Display* display = connection_.display();
+    for (;;) {
+        bool dispatched = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            Dispatch(event);
+            dispatched = true;
+        }
+        if (timers_.RunDue(Now()) > 0) dispatched = true;
+        PaintDirtyWindows();
+        XFlush(display);
+        if (dispatched) return;
+        if (XPending(display) > 0) continue;
+
+        int timeout = -1;
+        if (const auto deadline = timers_.NextDeadline())
+            timeout = static_cast<int>(std::max<long long>(0, (*deadline - Now()).count()));
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, timeout);
+    }
+}
+
+void X11Backend::Dispatch(const XEvent& event) {
+    if (const Time time = EventTime(event); time != CurrentTime) lastEventTime_ = time;
+    if (event.xany.window == clipboard_.window()) {
+        clipboard_.Handle(event);
+        return;
+    }
+    if (TopLevelWindow* window = registry_.Find(event.xany.window)) window->Handle(event);
+}
+
+void X11Backend::PaintDirtyWindows() {
+    // A paint may open a message (an error report) that adds windows: go by a copy.
+    const std::vector<TopLevelWindow*> windows = registry_.all();
+    for (TopLevelWindow* window : windows)
+        if (registry_.Find(window->id()) == window) window->PaintIfDirty();
+}
+
+void X11Backend::Beep() {
+    XkbBell(connection_.display(), None, 0, None);
+    XFlush(connection_.display());
+}
+
+bool X11Backend::SetClipboardText(const AnsiString& text) {
+    const bool owned = clipboard_.Set(text.ToUtf8(), lastEventTime_);
+    XFlush(connection_.display());
+    return owned;
+}
+
+}  // namespace x11

@@ -1,0 +1,32 @@
+// A modal message: the caption, an optional system icon, the text in the system's message
+// font, wrapped within half the screen's width, and a row of push buttons; centred on the
+// owner's monitor. It reports key presses, button clicks and close requests to the core.
+#pragma once
+
+#include <vector>
+
+#include "vcl/ws/win32/native_window.h"
+
+namespace win32 {
+
+class DialogWindow : public NativeWindow {
+public:
+    static constexpr wchar_t kClassName[] = L"kiken.Dialog";
+    static void RegisterWindowClass();
+
+    DialogWindow(const ws::DialogSpec& spec, HWND owner, ws::WindowEvents& events);
+
+    // Enter, Escape and C pressed in the dialog or its buttons go to the core, not the controls.
+    bool PreTranslate(const MSG& msg) override;
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HWND AddChild(const wchar_t* className, const std::wstring& text, DWORD style, const RECT& rect, int id);
+    void Layout(const ws::DialogSpec& spec, HWND owner);
+
+    UniqueFont font_;
+    std::vector<HWND> buttons_;  // children: they go with the dialog
+    HWND defaultButton_ = nullptr;
+};
+
+}  // namespace win32

@@ -1,0 +1,46 @@
+// What the program's windows share: the native window they own, the link from it back to
+// them, and the parts of ws::Window that are the same for every kind of window.
+#pragma once
+
+#include "vcl/ws/win32/handles.h"
+#include "vcl/ws/window_system.h"
+
+namespace win32 {
+
+class NativeWindow : public ws::Window {
+public:
+    // The program's window behind a native one, or null for any other window.
+    static NativeWindow* From(HWND hwnd);
+    // Registers a class whose windows report to their NativeWindow; throws std::runtime_error.
+    static void RegisterWindowClass(const wchar_t* name, HBRUSH background);
+
+    HWND Hwnd() const { return hwnd_.get(); }
+    // A chance to act on a queued message before it is dispatched; true when it was used.
+    virtual bool PreTranslate(const MSG&) { return false; }
+
+    void SetCaption(const AnsiString& caption) override;
+    void SetIcon(const ws::Image& icon) override;
+    void SetBounds(const ws::Rect& bounds) override;
+    void Show(ws::WindowState state) override;
+    void SetOpacity(std::uint8_t alpha) override;
+    void SetEnabled(bool enabled) override;
+    void Invalidate(const ws::Rect& rect) override;
+
+protected:
+    explicit NativeWindow(ws::WindowEvents& events) : events_(events) {}
+    ~NativeWindow() override;
+    // Creates the native window, hidden; throws std::runtime_error.
+    void Create(const wchar_t* className, const AnsiString& text, DWORD style, DWORD exStyle, HWND owner);
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    ws::WindowEvents& events_;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    UniqueIcon bigIcon_;
+    UniqueIcon smallIcon_;
+    UniqueWindow hwnd_;  // last member: the window goes before what it shows
+};
+
+}  // namespace win32

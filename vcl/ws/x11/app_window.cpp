@@ -17,29 +17,22 @@ AppWindow::AppWindow(Connection& connection, WindowRegistry& registry, ws::Windo
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
     SetSizeHints(kPlace, true);
-    SetHints(id(), false);
+    SetGroup(id());
 }
 
 void AppWindow::Show(ws::WindowState state) {
+    // What the program asks for itself is not reported back to it.
+    iconic_ = state == ws::WindowState::Minimized;
     switch (state) {
         case ws::WindowState::Hidden:
-            iconic_ = false;
-            XWithdrawWindow(display(), id(), connection_.screen());
+            Withdraw();
             break;
         case ws::WindowState::Minimized:
-            iconic_ = true;
-            if (mapped()) {
-                XIconifyWindow(display(), id(), connection_.screen());
-            } else {
-                SetHints(id(), true);
-                XMapWindow(display(), id());
-            }
+            Iconify();
             break;
         case ws::WindowState::Normal:
         case ws::WindowState::Maximized:
-            iconic_ = false;
-            SetHints(id(), false);
-            XMapWindow(display(), id());  // also takes an iconic window back
+            Map();
             break;
     }
 }

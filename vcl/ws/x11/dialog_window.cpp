@@ -71,9 +71,9 @@ DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, Fon
         states.insert(states.end(), {atoms()._NET_WM_STATE_SKIP_TASKBAR, atoms()._NET_WM_STATE_SKIP_PAGER});
     }
     SetStateAtoms(states);
-    SetHints(group, false);
+    SetGroup(group);
     SetSizeHints(place, true);
-    XMapRaised(display(), id());
+    Map();
 }
 
 void DialogWindow::Show(ws::WindowState state) {

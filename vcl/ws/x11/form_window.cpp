@@ -17,12 +17,11 @@ constexpr long kSourceApplication = 1;
 FormWindow::FormWindow(Connection& connection, WindowRegistry& registry, ::Window owner,
                        ws::WindowEvents& events)
     : TopLevelWindow(Kind::Form, connection, registry, events, {0, 0, 1, 1}, ExposureMask | KeyPressMask),
-      owner_(owner),
       buffer_(connection, id()) {
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
     SetTransientFor(owner);
-    SetHints(owner, false);
+    SetGroup(owner);
     SetStateAtoms(StateAtoms());
 }
 
@@ -41,15 +40,10 @@ void FormWindow::SetBounds(const ws::Rect& bounds) {
 void FormWindow::Show(ws::WindowState state) {
     switch (state) {
         case ws::WindowState::Hidden:
-            XWithdrawWindow(display(), id(), connection_.screen());
+            Withdraw();
             break;
         case ws::WindowState::Minimized:
-            if (mapped()) {
-                XIconifyWindow(display(), id(), connection_.screen());
-            } else {
-                SetHints(owner_, true);
-                XMapWindow(display(), id());
-            }
+            Iconify();
             break;
         case ws::WindowState::Normal:
         case ws::WindowState::Maximized:
@@ -60,7 +54,6 @@ void FormWindow::Show(ws::WindowState state) {
 
 void FormWindow::ShowRestored(bool maximized) {
     maximized_ = maximized;
-    SetHints(owner_, false);
     if (!connection_.HasEwmhWindowManager()) {
         SetStateAtoms(StateAtoms());
         const ws::Rect place = maximized ? connection_.MonitorAt(bounds_.left + bounds_.width / 2,
@@ -71,12 +64,12 @@ void FormWindow::ShowRestored(bool maximized) {
                           static_cast<unsigned>(std::max(place.height, 1)));
         size_ = {place.width, place.height};
         dirty_ = true;
-        XMapWindow(display(), id());
+        Map();
         return;
     }
     // The manager reads the property when it takes the window on; after that only a request counts.
-    if (!mapped()) SetStateAtoms(StateAtoms());
-    XMapWindow(display(), id());
+    if (withdrawn()) SetStateAtoms(StateAtoms());
+    Map();
     const Atoms& a = atoms();
     SendToWindowManager(
         display(), connection_.root(), id(), a._NET_WM_STATE,

@@ -27,7 +27,6 @@ private:
     std::vector<Atom> StateAtoms() const;
     void Paint();
 
-    ::Window owner_;
     ws::Rect bounds_;  // the restored place
     ws::Size size_;    // the size the window has now
     bool maximized_ = false;

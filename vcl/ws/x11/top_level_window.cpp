@@ -108,13 +108,39 @@ void TopLevelWindow::SetDecorated(bool decorated) {
 
 void TopLevelWindow::SetTransientFor(::Window owner) { XSetTransientForHint(display(), id(), owner); }
 
-void TopLevelWindow::SetHints(::Window group, bool iconic) {
+void TopLevelWindow::SetGroup(::Window leader) {
+    group_ = leader;
+    SetHints(false);
+}
+
+void TopLevelWindow::SetHints(bool iconic) {
     XWMHints hints{};
     hints.flags = InputHint | StateHint | WindowGroupHint;
     hints.input = True;
     hints.initial_state = iconic ? IconicState : NormalState;
-    hints.window_group = group;
+    hints.window_group = group_;
     XSetWMHints(display(), id(), &hints);
+}
+
+void TopLevelWindow::Map() {
+    if (withdrawn_) SetHints(false);
+    withdrawn_ = false;
+    XMapWindow(display(), id());  // also takes an iconic window back
+}
+
+void TopLevelWindow::Iconify() {
+    if (!withdrawn_) {
+        XIconifyWindow(display(), id(), connection_.screen());
+        return;
+    }
+    SetHints(true);
+    withdrawn_ = false;
+    XMapWindow(display(), id());
+}
+
+void TopLevelWindow::Withdraw() {
+    withdrawn_ = true;
+    XWithdrawWindow(display(), id(), connection_.screen());
 }
 
 void TopLevelWindow::SetSizeHints(const ws::Rect& bounds, bool fixedSize) {

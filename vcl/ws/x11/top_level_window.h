@@ -50,8 +50,14 @@ protected:
     void SetStateAtoms(const std::vector<Atom>& states);
     void SetDecorated(bool decorated);
     void SetTransientFor(::Window owner);
-    // WM_HINTS: input focus, the group leader, and whether to start iconic.
-    void SetHints(::Window group, bool iconic);
+    // The window group (WM_HINTS), led by the taskbar entry's window.
+    void SetGroup(::Window leader);
+    // Showing and hiding as ICCCM has it: a withdrawn window starts iconic by a hint, a
+    // managed one is iconified by asking the window manager.
+    void Map();
+    void Iconify();
+    void Withdraw();
+    bool withdrawn() const { return withdrawn_; }
     // WM_NORMAL_HINTS: the place is the program's own; a fixed size when asked.
     void SetSizeHints(const ws::Rect& bounds, bool fixedSize);
 
@@ -62,8 +68,12 @@ protected:
 private:
     Kind kind_;
     WindowHandle window_;
+    void SetHints(bool iconic);
+
+    ::Window group_ = None;
     bool enabled_ = true;
     bool mapped_ = false;
+    bool withdrawn_ = true;
     // Set once the window is gone from the server without us.
     bool destroyedByOthers_ = false;
 };

@@ -58,15 +58,17 @@ void NativeWindow::Create(const wchar_t* className, const AnsiString& text, DWOR
                           HWND owner) {
     HWND hwnd = CreateWindowExW(exStyle, className, Wide(text).c_str(), style, 0, 0, 0, 0, owner, nullptr,
                                 Instance(), this);
-    if (hwnd == nullptr) throw std::runtime_error("cannot create a window");
-    hwnd_.reset(hwnd);
+    if (hwnd == nullptr) {
+        hwnd_.release();  // the system has destroyed what it began to create
+        throw std::runtime_error("cannot create a window");
+    }
 }
 
 LRESULT CALLBACK NativeWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetPropW(hwnd, kOwnerProperty, self);
-        self->hwnd_.reset(hwnd);
+        self->hwnd_.reset(hwnd);  // from now on owned, and known to the messages of its creation
     }
     if (NativeWindow* self = From(hwnd)) return self->OnMessage(message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);

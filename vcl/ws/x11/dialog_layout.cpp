@@ -23,8 +23,15 @@ bool BreaksAnywhere(const std::string& s, std::size_t pos) {
     return code >= 0x2E80;
 }
 
+// Closing punctuation that Japanese typesetting never puts at the start of a line.
+bool EndsOnly(const std::string& ch) {
+    static constexpr std::string_view kClosing[] = {"、", "。", "，", "．", "！",
+                                                    "？", "）", "」", "』", "】"};
+    return std::find(std::begin(kClosing), std::end(kClosing), ch) != std::end(kClosing);
+}
+
 // The pieces a line may be broken between: single characters of scripts without spaces, words,
-// and runs of spaces.
+// and runs of spaces. Closing punctuation stays with what it closes.
 std::vector<std::string> Pieces(const std::string& paragraph) {
     std::vector<std::string> pieces;
     bool lastWasWord = false;
@@ -35,7 +42,8 @@ std::vector<std::string> Pieces(const std::string& paragraph) {
         const bool space = ch == " ";
         const bool wordChar = !space && !BreaksAnywhere(paragraph, i);
         const bool joins =
-            !pieces.empty() && ((wordChar && lastWasWord) || (space && pieces.back()[0] == ' '));
+            !pieces.empty() && ((wordChar && lastWasWord) || (space && pieces.back()[0] == ' ') ||
+                                (EndsOnly(ch) && pieces.back()[0] != ' '));
         if (joins)
             pieces.back() += ch;
         else

@@ -30,31 +30,31 @@ ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
 }
 
 DialogLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& font,
-                    const ws::DialogSpec& spec, const ws::Rect& monitor) {
+                    const ws::DialogSpec& message, const ws::Rect& monitor) {
     std::vector<std::string> captions;
-    for (const AnsiString& caption : spec.buttons) {
+    for (const AnsiString& caption : message.buttons) {
         std::string plain = caption.ToUtf8();
         std::erase(plain, '&');  // the access key's mark
         captions.push_back(plain);
     }
     const MeasureText measure = [&](const std::string& utf8) { return fonts.Extent(font, utf8).width; };
-    return LayOutDialog(spec.text.ToUtf8(), captions, spec.icon == ws::DialogIcon::Error, monitor.width / 2,
-                        font.Height(), connection.PixelsPerInch(), measure);
+    return LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::DialogIcon::Error,
+                        monitor.width / 2, font.Height(), connection.PixelsPerInch(), measure);
 }
 
 }  // namespace
 
 DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
-                           const ws::DialogSpec& spec, TopLevelWindow* owner, ::Window group,
+                           const ws::DialogSpec& message, TopLevelWindow* owner, ::Window group,
                            ws::WindowEvents& events)
     : TopLevelWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
-      hasIcon_(spec.icon == ws::DialogIcon::Error),
-      focused_(spec.defaultButton),
+      hasIcon_(message.icon == ws::DialogIcon::Error),
+      focused_(message.defaultButton),
       buffer_(connection, id()) {
     const ws::Rect monitor = HomeMonitor(connection, registry);
-    layout_ = LayOut(connection, fonts, font_, spec, monitor);
+    layout_ = LayOut(connection, fonts, font_, message, monitor);
     const ws::Rect place{monitor.left + (monitor.width - layout_.size.width) / 2,
                          monitor.top + (monitor.height - layout_.size.height) / 2, layout_.size.width,
                          layout_.size.height};
@@ -62,7 +62,7 @@ DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, Fon
                       static_cast<unsigned>(place.height));
     buffer_.Resize(layout_.size);
 
-    SetCaption(spec.caption);
+    SetCaption(message.caption);
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_DIALOG);
     std::vector<Atom> states{atoms()._NET_WM_STATE_MODAL};
     if (owner != nullptr) {

@@ -13,7 +13,8 @@ class DialogWindow : public TopLevelWindow {
 public:
     // Shown at once, centred on the warning screen's monitor (or the primary one).
     DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
-                 const ws::DialogSpec& spec, TopLevelWindow* owner, ::Window group, ws::WindowEvents& events);
+                 const ws::DialogSpec& message, TopLevelWindow* owner, ::Window group,
+                 ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;

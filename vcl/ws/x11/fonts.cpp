@@ -50,15 +50,16 @@ FontCache::~FontCache() {
     for (auto& [key, font] : fonts_) XftFontClose(connection_.display(), font.xft);
 }
 
-const OpenFont& FontCache::Get(const ws::FontSpec& spec) {
-    const std::string family = spec.face.ToUtf8();
-    const bool japanese = WantsJapanese(spec.charset);
-    if (spec.height <= 0) return Open(family, japanese, spec.height == 0 ? 16 : -spec.height);
+const OpenFont& FontCache::Get(const ws::FontSpec& font) {
+    const std::string family = font.face.ToUtf8();
+    const bool japanese = WantsJapanese(font.charset);
+    // Height 0 asks for the system's default size: 9 points at 96 pixels per inch.
+    if (font.height <= 0) return Open(family, japanese, font.height == 0 ? 12 : -font.height);
     // A cell height: the em that gives a cell (ascent + descent) of that height.
-    const OpenFont& probe = Open(family, japanese, spec.height);
+    const OpenFont& probe = Open(family, japanese, font.height);
     const int cell = probe.Height();
-    if (cell <= 0 || cell == spec.height) return probe;
-    return Open(family, japanese, std::round(spec.height * double(spec.height) / cell));
+    if (cell <= 0 || cell == font.height) return probe;
+    return Open(family, japanese, std::round(font.height * double(font.height) / cell));
 }
 
 const OpenFont& FontCache::MessageFont(int pixelsPerInch) {

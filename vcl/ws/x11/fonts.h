@@ -35,7 +35,7 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
     // Throws EOutOfResources when not even a substitute can be opened.
-    const OpenFont& Get(const ws::FontSpec& spec);
+    const OpenFont& Get(const ws::FontSpec& font);
     // The font of message windows: a Japanese-capable sans serif of 9 points.
     const OpenFont& MessageFont(int pixelsPerInch);
 

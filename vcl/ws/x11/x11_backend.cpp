@@ -63,16 +63,16 @@ std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::
                                         events);
 }
 
-std::unique_ptr<ws::Window> X11Backend::CreateDialog(const ws::DialogSpec& spec, ws::Window* owner,
+std::unique_ptr<ws::Window> X11Backend::CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
                                                      ws::WindowEvents& events) {
-    auto window = std::make_unique<DialogWindow>(connection_, registry_, fonts_, spec,
+    auto window = std::make_unique<DialogWindow>(connection_, registry_, fonts_, message,
                                                  static_cast<TopLevelWindow*>(owner), appWindow_, events);
     XFlush(connection_.display());
     return window;
 }
 
-std::unique_ptr<ws::Font> X11Backend::CreateFont(const ws::FontSpec& spec) {
-    return std::make_unique<FontHandle>(fonts_.Get(spec));
+std::unique_ptr<ws::Font> X11Backend::CreateFont(const ws::FontSpec& font) {
+    return std::make_unique<FontHandle>(fonts_.Get(font));
 }
 
 ws::Size X11Backend::TextExtent(const ws::Font& font, const AnsiString& text) {

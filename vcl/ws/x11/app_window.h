@@ -3,9 +3,9 @@
 // It must be a real managed top-level window for a taskbar to list it, yet never be seen. It
 // is a 1×1 frame-less black window at the screen's top-left corner, below the warning screen,
 // which is transient for it and so kept above it by the window manager (and mapped after it
-// without one). Off-screen places do not work: window managers (openbox among them) pull a
-// newly mapped window back onto the screen. The warning screen and the messages leave the
-// taskbar to it (SKIP_TASKBAR) and join its window group.
+// without one). An off-screen place does not hold: openbox moves a window mapped at (-50,-50)
+// to (0,0). The warning screen and the messages leave the taskbar to it (SKIP_TASKBAR) and join
+// its window group.
 //
 // The taskbar's minimize and restore arrive as WM_STATE changes; they are reported unless the
 // program asked for them itself.

@@ -66,10 +66,10 @@ protected:
     ws::WindowEvents& events_;
 
 private:
-    Kind kind_;
-    WindowHandle window_;
     void SetHints(bool iconic);
 
+    Kind kind_;
+    WindowHandle window_;
     ::Window group_ = None;
     bool enabled_ = true;
     bool mapped_ = false;

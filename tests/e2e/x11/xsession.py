@@ -42,7 +42,7 @@ def wait_until(condition, timeout, what, step=0.05):
         time.sleep(step)
 
 
-def _claim_display():
+def claim_display():
     """A display number from :40 up that no server holds (its lock file and socket are free)."""
     global _next_display
     with _display_lock:
@@ -141,7 +141,7 @@ class Session:
 
     def _start_server(self, dpi):
         for _ in range(20):
-            self.number = _claim_display()
+            self.number = claim_display()
             self.display = f":{self.number}"
             self.env = dict(os.environ, DISPLAY=self.display)
             server = self.spawn(["Xvfb", self.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-dpi", str(dpi),

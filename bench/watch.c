@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     if (!skull) return 2;
     char** command = argv + arg + 1;
 
-    dpy = XOpenDisplay(NULL);
+    for (int tries = 0; !(dpy = XOpenDisplay(NULL)) && tries < 50; ++tries) usleep(100 * 1000);
     if (!dpy) {
         fprintf(stderr, "watch: cannot open display\n");
         return 2;

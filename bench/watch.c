@@ -6,6 +6,7 @@
  *   cpu_ms     the program's CPU time (all its threads, from schedstat) when the notice maps;
  *   cpu_tick_ms  the same from utime+stime in /proc/<pid>/stat (10 ms steps);
  *   hwm_kb     VmHWM when the notice maps;  maxrss_kb  ru_maxrss after it exits;
+ *   user_ms, sys_ms, minflt  from its rusage over its whole life;
  *   ended      key (the notice took Return and the program left), term or kill.
  * With -p the program is stopped once painted (a warm-up: files cached, server started).
  * Usage: watch [-p] [-t SECONDS] SKULL.BMP PROGRAM [ARGS...]   (on $DISPLAY) */
@@ -270,8 +271,11 @@ int main(int argc, char** argv) {
         poll(&p, 1, 20);
     }
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    printf("paint_ms=%.1f paint_cpu_ms=%.1f notice_ms=%.1f cpu_ms=%.1f cpu_tick_ms=%.0f hwm_kb=%ld maxrss_kb=%ld ended=%s exit=%d\n",
-           paint, paint_cpu, notice, cpu, cpu_tick, hwm, usage.ru_maxrss, ended, code);
+    printf("paint_ms=%.1f paint_cpu_ms=%.1f notice_ms=%.1f cpu_ms=%.1f cpu_tick_ms=%.0f hwm_kb=%ld maxrss_kb=%ld "
+           "user_ms=%.1f sys_ms=%.1f minflt=%ld ended=%s exit=%d\n",
+           paint, paint_cpu, notice, cpu, cpu_tick, hwm, usage.ru_maxrss,
+           usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3,
+           usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3, usage.ru_minflt, ended, code);
     XDamageDestroy(dpy, damage);
     XCloseDisplay(dpy);
     return paint < 0 || (notice < 0 && !paint_only);

@@ -66,8 +66,9 @@ const OpenFont& FontCache::MessageFont(int pixelsPerInch) {
     return Open("sans-serif", true, std::round(9.0 * pixelsPerInch / 72));
 }
 
-// The best font fontconfig sorts for the request that has the glyphs the text needs and that
-// Xft can draw: a missing face falls back to an installed one for the language.
+// The font fontconfig picks for the request when it has the glyphs the text needs and Xft can
+// draw it; otherwise the best of the fonts it sorts for the request that does: a missing face
+// falls back to an installed one for the language.
 // NOTE: colour fonts are refused: drawing one fails with BadLength on older libXft.
 const OpenFont& FontCache::Open(const std::string& family, bool japanese, double pixelSize) {
     const auto key = std::make_tuple(family, japanese, pixelSize);
@@ -81,21 +82,31 @@ const OpenFont& FontCache::Open(const std::string& family, bool japanese, double
     FcConfigSubstitute(nullptr, request, FcMatchPattern);
     XftDefaultSubstitute(connection_.display(), connection_.screen(), request);
 
+    const auto usable = [japanese](FcPattern* font, bool needGlyphs) {
+        return !IsColorFont(font) && (!needGlyphs || !japanese || HasJapanese(font));
+    };
     XftFont* opened = nullptr;
     FcResult result = FcResultNoMatch;
-    if (FcFontSet* candidates = FcFontSort(nullptr, request, FcFalse, nullptr, &result)) {
-        // Two rounds: one with the language's glyphs, then any font rather than none.
-        for (int round = japanese ? 0 : 1; round < 2 && opened == nullptr; ++round) {
-            for (int i = 0; i < candidates->nfont && opened == nullptr; ++i) {
-                FcPattern* candidate = candidates->fonts[i];
-                if (IsColorFont(candidate) || (round == 0 && !HasJapanese(candidate))) continue;
-                FcPattern* prepared = FcFontRenderPrepare(nullptr, request, candidate);
-                if (prepared == nullptr) continue;
-                opened = XftFontOpenPattern(connection_.display(), prepared);  // owns `prepared` on success
-                if (opened == nullptr) FcPatternDestroy(prepared);
+    // The common case, and much cheaper than sorting every installed font.
+    if (FcPattern* match = FcFontMatch(nullptr, request, &result)) {
+        if (usable(match, true)) opened = XftFontOpenPattern(connection_.display(), match);  // owns `match` then
+        if (opened == nullptr) FcPatternDestroy(match);
+    }
+    if (opened == nullptr) {
+        if (FcFontSet* candidates = FcFontSort(nullptr, request, FcFalse, nullptr, &result)) {
+            // Two rounds: one with the language's glyphs, then any font rather than none.
+            for (int round = 0; round < 2 && opened == nullptr; ++round) {
+                for (int i = 0; i < candidates->nfont && opened == nullptr; ++i) {
+                    FcPattern* candidate = candidates->fonts[i];
+                    if (!usable(candidate, round == 0)) continue;
+                    FcPattern* prepared = FcFontRenderPrepare(nullptr, request, candidate);
+                    if (prepared == nullptr) continue;
+                    opened = XftFontOpenPattern(connection_.display(), prepared);  // owns `prepared` on success
+                    if (opened == nullptr) FcPatternDestroy(prepared);
+                }
             }
+            FcFontSetDestroy(candidates);
         }
-        FcFontSetDestroy(candidates);
     }
     FcPatternDestroy(request);
     if (opened == nullptr)

@@ -10,7 +10,7 @@ setup:
 
 build: setup $(addprefix build-,$(BUILDS))
 
-build-%: setup
+$(addprefix build-,$(BUILDS) test fuzz): build-%: setup
 	@cmake --preset $* >/dev/null
 	@cmake --build build/$* -j $(JOBS)
 

@@ -118,25 +118,30 @@ void TApplication::ShowStartupException() {
 }
 
 void TApplication::MessageDialog(const ws::DialogSpec& spec, ws::Window* owner) {
-    // Nested messages (an error while one is open) leave the outer ones' windows disabled.
-    struct Modal {
-        TApplication& app;
-        std::vector<ws::Window*> disabled = app.DisableWindows();
-        ~Modal() {
-            for (ws::Window* window : disabled) {
-                window->SetEnabled(true);
-                std::erase(app.disabled_, window);
-            }
-        }
-    } modal{*this};
     MessageEvents events(spec);
-    std::unique_ptr<ws::Window> window = backend_.CreateDialog(spec, owner, events);
-    messages_.push_back(window.get());
-    struct Closing {
-        std::vector<ws::Window*>& messages;
-        ~Closing() { messages.pop_back(); }
-    } closing{messages_};
-    while (!events.Done() && !terminated_) backend_.WaitAndDispatch();
+    std::unique_ptr<ws::Window> window;
+    {
+        // Nested messages (an error while one is open) leave the outer ones' windows disabled.
+        // They are enabled again before the message goes, so that the system hands the focus
+        // back to the program rather than to another one.
+        struct Modal {
+            TApplication& app;
+            std::vector<ws::Window*> disabled = app.DisableWindows();
+            ~Modal() {
+                for (ws::Window* w : disabled) {
+                    w->SetEnabled(true);
+                    std::erase(app.disabled_, w);
+                }
+            }
+        } modal{*this};
+        window = backend_.CreateDialog(spec, owner, events);
+        messages_.push_back(window.get());
+        struct Open {
+            std::vector<ws::Window*>& messages;
+            ~Open() { messages.pop_back(); }
+        } open{messages_};
+        while (!events.Done() && !terminated_) backend_.WaitAndDispatch();
+    }
 }
 
 std::vector<ws::Window*> TApplication::DisableWindows() {

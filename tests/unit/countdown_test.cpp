@@ -61,6 +61,7 @@ TEST(Countdown, BeepsEachSecondCountsToZeroThenShowsTheNotice) {
     EXPECT_EQ(notice.openedAt, 30000);
     EXPECT_EQ(notice.closedAt, 35000);
     EXPECT_EQ(notice.owner, sim.MainFormWindow());
+    EXPECT_TRUE(notice.ownerEnabledAtClose);
 }
 
 TEST(Countdown, ZeroIsShownWithTheNoticeAndStaysWhileItIsOpen) {

@@ -50,6 +50,7 @@ public:
         window_.events = nullptr;
         if (window_.kind == WindowKind::Dialog) {
             window_.closedAt = backend_.now_;
+            window_.ownerEnabledAtClose = window_.owner != nullptr && window_.owner->enabled;
             backend_.journal_.push_back("close " + window_.caption.ToUtf8());
         }
         SetState(ws::WindowState::Hidden);

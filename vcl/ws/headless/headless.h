@@ -49,6 +49,8 @@ struct SimWindow {
     ws::DialogSpec dialog;
     Millis openedAt = 0;
     std::optional<Millis> closedAt;
+    // Whether its owner took input again before it went, so the focus can return there.
+    bool ownerEnabledAtClose = false;
     // The window's pixels as last painted (0x00RRGGBB, row-major) and the texts drawn by the
     // last paint, which covers only what was waiting to be repainted.
     ws::Size frameSize;

@@ -1,5 +1,6 @@
 # kiken: `make run` shows the program, `make test` proves it. Both install what is missing.
 SHELL := /bin/bash
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 

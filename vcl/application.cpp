@@ -102,8 +102,9 @@ void ReportCurrentException(Report report) {
 
 void TApplication::HandleException() {
     ReportCurrentException([this](const Exception& e) {
-        ws::DialogSpec spec{title_, HandlerErrorText(e.Message()), ws::DialogIcon::Error, {"OK"}, 0, false};
-        MessageDialog(spec, appWindow_.get());
+        ws::DialogSpec message{title_, HandlerErrorText(e.Message()), ws::DialogIcon::Error, {"OK"}, 0,
+                               false};
+        MessageDialog(message, appWindow_.get());
     });
 }
 
@@ -111,14 +112,14 @@ void TApplication::ShowStartupException() {
     ReportCurrentException([this](const Exception& e) {
         const AnsiString text = StartupErrorText(e.ClassName(), ExtractFileName(backend_.ExecutablePath()),
                                                  e.Address(), e.Message());
-        ws::DialogSpec spec{
+        ws::DialogSpec message{
             AnsiString::FromUtf8("アプリケーション エラー"), text, ws::DialogIcon::Error, {"OK"}, 0, true};
-        MessageDialog(spec, nullptr);
+        MessageDialog(message, nullptr);
     });
 }
 
-void TApplication::MessageDialog(const ws::DialogSpec& spec, ws::Window* owner) {
-    MessageEvents events(spec);
+void TApplication::MessageDialog(const ws::DialogSpec& message, ws::Window* owner) {
+    MessageEvents events(message);
     std::unique_ptr<ws::Window> window;
     {
         // Nested messages (an error while one is open) leave the outer ones' windows disabled.
@@ -134,7 +135,7 @@ void TApplication::MessageDialog(const ws::DialogSpec& spec, ws::Window* owner) 
                 }
             }
         } modal{*this};
-        window = backend_.CreateDialog(spec, owner, events);
+        window = backend_.CreateDialog(message, owner, events);
         messages_.push_back(window.get());
         struct Open {
             std::vector<ws::Window*>& messages;

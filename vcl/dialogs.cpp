@@ -4,6 +4,6 @@
 
 void ShowMessage(const AnsiString& text) {
     TForm* owner = Application->MainForm();
-    ws::DialogSpec spec{Application->Title(), text, ws::DialogIcon::None, {"OK"}, 0, false};
-    Application->MessageDialog(spec, owner != nullptr ? &owner->Handle() : &Application->AppWindow());
+    ws::DialogSpec message{Application->Title(), text, ws::DialogIcon::None, {"OK"}, 0, false};
+    Application->MessageDialog(message, owner != nullptr ? &owner->Handle() : &Application->AppWindow());
 }

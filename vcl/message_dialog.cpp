@@ -10,7 +10,7 @@ void MessageEvents::OnKey(ws::Key key, unsigned modifiers) {
             done_ = true;
         } else if (key == ws::Key::C && modifiers == ws::kControl) {
             Beep();
-            if (!Application->Backend().SetClipboardText(MessageCopyText(spec_)))
+            if (!Application->Backend().SetClipboardText(MessageCopyText(message_)))
                 throw EClipboardException(AnsiString::FromUtf8("クリップボードを開くことができません"));
         }
     } catch (...) {
@@ -18,14 +18,14 @@ void MessageEvents::OnKey(ws::Key key, unsigned modifiers) {
     }
 }
 
-AnsiString MessageCopyText(const ws::DialogSpec& spec) {
+AnsiString MessageCopyText(const ws::DialogSpec& message) {
     const AnsiString divider("---------------------------\r\n");
     AnsiString buttons;
-    for (const AnsiString& caption : spec.buttons) {
+    for (const AnsiString& caption : message.buttons) {
         std::string plain = caption.Bytes();
         std::erase(plain, '&');  // '&' marks the access key; it is never a trail byte
         buttons += AnsiString(plain + "   ");
     }
-    return divider + spec.caption + "\r\n" + divider + spec.text + "\r\n" + divider + buttons + "\r\n" +
+    return divider + message.caption + "\r\n" + divider + message.text + "\r\n" + divider + buttons + "\r\n" +
            divider;
 }

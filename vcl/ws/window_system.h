@@ -154,12 +154,12 @@ public:
     virtual std::unique_ptr<Window> CreateAppWindow(WindowEvents& events) = 0;
     // A borderless top-level window owned by the application's window; created hidden.
     virtual std::unique_ptr<Window> CreateFormWindow(Window& owner, WindowEvents& events) = 0;
-    // A modal message window, shown at once. owner may be null (then spec.taskModal is set).
-    virtual std::unique_ptr<Window> CreateDialog(const DialogSpec& spec, Window* owner,
+    // A modal message window, shown at once. owner may be null (then message.taskModal is set).
+    virtual std::unique_ptr<Window> CreateDialog(const DialogSpec& message, Window* owner,
                                                  WindowEvents& events) = 0;
 
     // Never fails: a face that is not installed is substituted by one for the same charset.
-    virtual std::unique_ptr<Font> CreateFont(const FontSpec& spec) = 0;
+    virtual std::unique_ptr<Font> CreateFont(const FontSpec& request) = 0;
     // Width of the text and its height (ascent + descent) in the font.
     virtual Size TextExtent(const Font& font, const AnsiString& text) = 0;
 

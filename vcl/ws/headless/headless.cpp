@@ -30,7 +30,7 @@ ws::Rect Intersect(const ws::Rect& a, const ws::Rect& b) {
 constexpr ws::Rect kEverything{0, 0, 1 << 20, 1 << 20};
 
 struct Font : ws::Font {
-    ws::FontSpec spec;
+    ws::FontSpec request;
     int em = 0;
     int textHeight = 0;
 };
@@ -103,7 +103,7 @@ public:
         const auto& f = static_cast<const headless::Font&>(font);
         const ws::Size extent = backend_.TextExtent(font, text);
         if (Intersect({x, y, extent.width, extent.height}, clip_).width == 0) return;
-        TextDraw draw{backend_.now_, x, y, text, f.spec, color, extent};
+        TextDraw draw{backend_.now_, x, y, text, f.request, color, extent};
         window_.texts.push_back(draw);
         backend_.textLog_.push_back(draw);
         FillRect({x, y, extent.width, extent.height}, color);
@@ -212,25 +212,26 @@ std::unique_ptr<ws::Window> HeadlessBackend::CreateFormWindow(ws::Window& owner,
                                     NewWindow(WindowKind::Form, &static_cast<Window&>(owner).Sim(), events));
 }
 
-std::unique_ptr<ws::Window> HeadlessBackend::CreateDialog(const ws::DialogSpec& spec, ws::Window* owner,
+std::unique_ptr<ws::Window> HeadlessBackend::CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
                                                           ws::WindowEvents& events) {
     SimWindow* ownerSim = owner == nullptr ? nullptr : &static_cast<Window*>(owner)->Sim();
     SimWindow& window = NewWindow(WindowKind::Dialog, ownerSim, events);
-    window.dialog = spec;
-    window.caption = spec.caption;
+    window.dialog = message;
+    window.caption = message.caption;
     window.openedAt = now_;
-    journal_.push_back("open " + spec.caption.ToUtf8());
+    journal_.push_back("open " + message.caption.ToUtf8());
     auto handle = std::make_unique<Window>(*this, window);
     handle->Show(ws::WindowState::Normal);
     if (onDialog) onDialog(window);
     return handle;
 }
 
-std::unique_ptr<ws::Font> HeadlessBackend::CreateFont(const ws::FontSpec& spec) {
+std::unique_ptr<ws::Font> HeadlessBackend::CreateFont(const ws::FontSpec& request) {
     auto font = std::make_unique<headless::Font>();
-    font->spec = spec;
-    font->em = spec.height < 0 ? -spec.height : spec.height;
-    const bool missing = std::find(missingFaces.begin(), missingFaces.end(), spec.face) != missingFaces.end();
+    font->request = request;
+    font->em = request.height < 0 ? -request.height : request.height;
+    const bool missing =
+        std::find(missingFaces.begin(), missingFaces.end(), request.face) != missingFaces.end();
     font->textHeight = missing ? font->em + font->em / 6 : font->em;
     return font;
 }

@@ -42,14 +42,14 @@ std::unique_ptr<ws::Window> Win32Backend::CreateFormWindow(ws::Window& owner, ws
     return std::make_unique<FormWindow>(static_cast<NativeWindow&>(owner).Hwnd(), events);
 }
 
-std::unique_ptr<ws::Window> Win32Backend::CreateDialog(const ws::DialogSpec& spec, ws::Window* owner,
+std::unique_ptr<ws::Window> Win32Backend::CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
                                                        ws::WindowEvents& events) {
     HWND ownerHwnd = owner != nullptr ? static_cast<NativeWindow*>(owner)->Hwnd() : nullptr;
-    return std::make_unique<DialogWindow>(spec, ownerHwnd, events);
+    return std::make_unique<DialogWindow>(message, ownerHwnd, events);
 }
 
-std::unique_ptr<ws::Font> Win32Backend::CreateFont(const ws::FontSpec& spec) {
-    return std::make_unique<GdiFont>(spec);
+std::unique_ptr<ws::Font> Win32Backend::CreateFont(const ws::FontSpec& request) {
+    return std::make_unique<GdiFont>(request);
 }
 
 ws::Size Win32Backend::TextExtent(const ws::Font& font, const AnsiString& text) {

@@ -18,9 +18,9 @@ public:
     int PixelsPerInch() override;
     std::unique_ptr<ws::Window> CreateAppWindow(ws::WindowEvents& events) override;
     std::unique_ptr<ws::Window> CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) override;
-    std::unique_ptr<ws::Window> CreateDialog(const ws::DialogSpec& spec, ws::Window* owner,
+    std::unique_ptr<ws::Window> CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
                                              ws::WindowEvents& events) override;
-    std::unique_ptr<ws::Font> CreateFont(const ws::FontSpec& spec) override;
+    std::unique_ptr<ws::Font> CreateFont(const ws::FontSpec& request) override;
     ws::Size TextExtent(const ws::Font& font, const AnsiString& text) override;
     std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick) override;
     void WaitAndDispatch() override;

@@ -64,14 +64,14 @@ void DialogWindow::RegisterWindowClass() {
     NativeWindow::RegisterWindowClass(kClassName, reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1));
 }
 
-DialogWindow::DialogWindow(const ws::DialogSpec& spec, HWND owner, ws::WindowEvents& events)
+DialogWindow::DialogWindow(const ws::DialogSpec& message, HWND owner, ws::WindowEvents& events)
     : NativeWindow(events), font_(MessageFont()) {
-    Create(kClassName, spec.caption, kStyle, kExStyle, owner);
-    Layout(spec, owner);
+    Create(kClassName, message.caption, kStyle, kExStyle, owner);
+    Layout(message, owner);
     ShowWindow(Hwnd(), SW_SHOWNORMAL);
     SetForegroundWindow(Hwnd());
     SetFocus(defaultButton_);
-    if (spec.icon == ws::DialogIcon::Error) MessageBeep(MB_ICONHAND);
+    if (message.icon == ws::DialogIcon::Error) MessageBeep(MB_ICONHAND);
 }
 
 HWND DialogWindow::AddChild(const wchar_t* className, const std::wstring& text, DWORD style, const RECT& rect,
@@ -85,7 +85,7 @@ HWND DialogWindow::AddChild(const wchar_t* className, const std::wstring& text, 
 }
 
 // Sizes in pixels at 96 pixels per inch, scaled for the display.
-void DialogWindow::Layout(const ws::DialogSpec& spec, HWND owner) {
+void DialogWindow::Layout(const ws::DialogSpec& message, HWND owner) {
     WindowDc dc(Hwnd());
     const int ppi = GetDeviceCaps(dc.Get(), LOGPIXELSY);
     auto px = [ppi](int at96) { return MulDiv(at96, ppi, 96); };
@@ -93,25 +93,25 @@ void DialogWindow::Layout(const ws::DialogSpec& spec, HWND owner) {
     const int screenWidth = monitor.rcMonitor.right - monitor.rcMonitor.left;
 
     Selection font(dc.Get(), font_.get());
-    const std::wstring text = Wide(spec.text);
+    const std::wstring text = Wide(message.text);
     RECT textRect{0, 0, screenWidth / 2, 0};
     DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &textRect, kTextFormat | DT_CALCRECT);
 
     const int margin = px(12);
-    const bool hasIcon = spec.icon == ws::DialogIcon::Error;
+    const bool hasIcon = message.icon == ws::DialogIcon::Error;
     const int iconSize = hasIcon ? GetSystemMetrics(SM_CXICON) : 0;
     const int textLeft = margin + (hasIcon ? iconSize + margin : 0);
     const int bodyHeight = std::max<int>(textRect.bottom, iconSize);
 
     int buttonWidth = px(88);
-    for (const AnsiString& caption : spec.buttons) {
+    for (const AnsiString& caption : message.buttons) {
         const std::wstring wide = Wide(caption);
         SIZE extent{};
         GetTextExtentPoint32W(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
         buttonWidth = std::max<int>(buttonWidth, extent.cx + px(24));
     }
     const int buttonHeight = px(26), buttonGap = px(8);
-    const int buttonCount = static_cast<int>(spec.buttons.size());
+    const int buttonCount = static_cast<int>(message.buttons.size());
     const int rowWidth = buttonCount * buttonWidth + std::max(0, buttonCount - 1) * buttonGap;
 
     const int clientWidth = std::max<int>(textLeft + textRect.right + margin, rowWidth + 2 * margin);
@@ -128,9 +128,9 @@ void DialogWindow::Layout(const ws::DialogSpec& spec, HWND owner) {
              {textLeft, textTop, textLeft + textRect.right, textTop + textRect.bottom}, -1);
     int left = (clientWidth - rowWidth) / 2;
     for (int i = 0; i < buttonCount; ++i) {
-        const bool isDefault = i == spec.defaultButton;
+        const bool isDefault = i == message.defaultButton;
         HWND button =
-            AddChild(L"BUTTON", Wide(spec.buttons[static_cast<std::size_t>(i)]),
+            AddChild(L"BUTTON", Wide(message.buttons[static_cast<std::size_t>(i)]),
                      WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                      {left, buttonTop, left + buttonWidth, buttonTop + buttonHeight}, kFirstButtonId + i);
         buttons_.push_back(button);

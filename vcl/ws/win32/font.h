@@ -8,7 +8,7 @@ namespace win32 {
 
 class GdiFont : public ws::Font {
 public:
-    explicit GdiFont(const ws::FontSpec& spec);
+    explicit GdiFont(const ws::FontSpec& request);
     HFONT Handle() const;
 
 private:

@@ -13,7 +13,7 @@ constexpr ws::Rgb kButtonFace = 0xE1E1E1, kButtonPressedFace = 0xCCE4F7;
 constexpr ws::Rgb kButtonBorder = 0xADADAD, kFocusBorder = 0x0078D7, kPressedBorder = 0x005499;
 constexpr long kSourceApplication = 1;
 
-constexpr long kEventMask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask;
+constexpr long kEventMask = KeyPressMask | ButtonPressMask | ButtonReleaseMask;
 
 // The monitor of the warning screen when one is shown, else the primary one.
 ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
@@ -47,12 +47,11 @@ DialogLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& fo
 DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
                            const ws::DialogSpec& message, TopLevelWindow* owner, ::Window group,
                            ws::WindowEvents& events)
-    : TopLevelWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
+    : PaintedWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
       hasIcon_(message.icon == ws::DialogIcon::Error),
-      focused_(message.defaultButton),
-      buffer_(connection, id()) {
+      focused_(message.defaultButton) {
     const ws::Rect monitor = HomeMonitor(connection, registry);
     layout_ = LayOut(connection, fonts, font_, message, monitor);
     const ws::Rect place{monitor.left + (monitor.width - layout_.size.width) / 2,
@@ -60,7 +59,7 @@ DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, Fon
                          layout_.size.height};
     XMoveResizeWindow(display(), id(), place.left, place.top, static_cast<unsigned>(place.width),
                       static_cast<unsigned>(place.height));
-    buffer_.Resize(layout_.size);
+    buffer().Resize(layout_.size);
 
     SetCaption(message.caption);
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_DIALOG);
@@ -94,21 +93,13 @@ int DialogWindow::ButtonAt(int x, int y) const {
 void DialogWindow::Handle(const XEvent& event) {
     switch (event.type) {
         case MapNotify:
-            TopLevelWindow::Handle(event);
+            PaintedWindow::Handle(event);
             // Without a window manager nobody else gives the new message the keyboard.
             if (connection_.HasEwmhWindowManager())
                 SendToWindowManager(display(), connection_.root(), id(), atoms()._NET_ACTIVE_WINDOW,
                                     {kSourceApplication, CurrentTime, 0, 0, 0});
             else
                 XSetInputFocus(display(), id(), RevertToParent, CurrentTime);
-            return;
-        case Expose:
-            if (event.xexpose.count == 0) {
-                if (dirty_)
-                    Paint();
-                else
-                    buffer_.Present();
-            }
             return;
         case KeyPress: {
             if (!enabled()) return;
@@ -123,26 +114,21 @@ void DialogWindow::Handle(const XEvent& event) {
             if (!enabled() || event.xbutton.button != Button1) return;
             pressed_ = ButtonAt(event.xbutton.x, event.xbutton.y);
             if (pressed_ >= 0) focused_ = pressed_;
-            dirty_ = true;
+            MarkDirty();
             return;
         case ButtonRelease: {
             if (event.xbutton.button != Button1 || pressed_ < 0) return;
             const int pressed = std::exchange(pressed_, -1);
-            dirty_ = true;
+            MarkDirty();
             if (enabled() && ButtonAt(event.xbutton.x, event.xbutton.y) == pressed) events_.OnButton(pressed);
             return;
         }
     }
-    TopLevelWindow::Handle(event);
+    PaintedWindow::Handle(event);
 }
 
-void DialogWindow::PaintIfDirty() {
-    if (dirty_ && mapped()) Paint();
-}
-
-void DialogWindow::Paint() {
-    dirty_ = false;
-    BufferCanvas canvas(connection_, buffer_);
+void DialogWindow::PaintBuffer() {
+    BufferCanvas canvas(connection_, buffer());
     const ws::Size size = layout_.size;
     canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
     canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
@@ -150,7 +136,6 @@ void DialogWindow::Paint() {
     for (const DialogLayout::Line& line : layout_.lines)
         canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
-    buffer_.Present();
 }
 
 // A flat push button; the focused one has a coloured border and a dotted focus ring.

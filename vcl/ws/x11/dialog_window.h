@@ -2,14 +2,13 @@
 // push buttons, the default one focused. It paints itself; presses go to the core.
 #pragma once
 
-#include "vcl/ws/x11/back_buffer.h"
 #include "vcl/ws/x11/dialog_layout.h"
 #include "vcl/ws/x11/fonts.h"
-#include "vcl/ws/x11/top_level_window.h"
+#include "vcl/ws/x11/painted_window.h"
 
 namespace x11 {
 
-class DialogWindow : public TopLevelWindow {
+class DialogWindow : public PaintedWindow {
 public:
     // Shown at once, centred on the warning screen's monitor (or the primary one).
     DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
@@ -18,11 +17,10 @@ public:
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;
-    void PaintIfDirty() override;
 
 private:
     int ButtonAt(int x, int y) const;
-    void Paint();
+    void PaintBuffer() override;
     void PaintButton(BufferCanvas& canvas, int index);
 
     FontCache& fonts_;
@@ -31,8 +29,6 @@ private:
     DialogLayout layout_;
     int focused_;
     int pressed_ = -1;  // the button held down by the mouse
-    bool dirty_ = true;
-    BackBuffer buffer_;
 };
 
 }  // namespace x11

@@ -16,8 +16,7 @@ constexpr long kSourceApplication = 1;
 
 FormWindow::FormWindow(Connection& connection, WindowRegistry& registry, ::Window owner,
                        ws::WindowEvents& events)
-    : TopLevelWindow(Kind::Form, connection, registry, events, {0, 0, 1, 1}, ExposureMask | KeyPressMask),
-      buffer_(connection, id()) {
+    : PaintedWindow(Kind::Form, connection, registry, events, {0, 0, 1, 1}, KeyPressMask) {
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
     SetTransientFor(owner);
@@ -33,7 +32,7 @@ void FormWindow::SetBounds(const ws::Rect& bounds) {
                           static_cast<unsigned>(std::max(bounds.width, 1)),
                           static_cast<unsigned>(std::max(bounds.height, 1)));
         size_ = {bounds.width, bounds.height};
-        dirty_ = true;
+        MarkDirty();
     }
 }
 
@@ -63,7 +62,7 @@ void FormWindow::ShowRestored(bool maximized) {
                           static_cast<unsigned>(std::max(place.width, 1)),
                           static_cast<unsigned>(std::max(place.height, 1)));
         size_ = {place.width, place.height};
-        dirty_ = true;
+        MarkDirty();
         Map();
         return;
     }
@@ -87,18 +86,10 @@ std::vector<Atom> FormWindow::StateAtoms() const {
 
 void FormWindow::Handle(const XEvent& event) {
     switch (event.type) {
-        case Expose:
-            if (event.xexpose.count == 0) {
-                if (dirty_)
-                    Paint();
-                else
-                    buffer_.Present();
-            }
-            return;
         case ConfigureNotify:
             if (ws::Size size{event.xconfigure.width, event.xconfigure.height}; size != size_) {
                 size_ = size;
-                dirty_ = true;
+                MarkDirty();
             }
             return;
         case KeyPress:
@@ -108,19 +99,13 @@ void FormWindow::Handle(const XEvent& event) {
             }
             return;
     }
-    TopLevelWindow::Handle(event);
+    PaintedWindow::Handle(event);
 }
 
-void FormWindow::PaintIfDirty() {
-    if (dirty_ && mapped()) Paint();
-}
-
-void FormWindow::Paint() {
-    dirty_ = false;
-    buffer_.Resize(size_);
-    BufferCanvas canvas(connection_, buffer_);
+void FormWindow::PaintBuffer() {
+    buffer().Resize(size_);
+    BufferCanvas canvas(connection_, buffer());
     events_.OnPaint(canvas);
-    buffer_.Present();
 }
 
 }  // namespace x11

@@ -6,32 +6,28 @@
 // sent as a message after); without one by taking the monitor's bounds ourselves.
 #pragma once
 
-#include "vcl/ws/x11/back_buffer.h"
-#include "vcl/ws/x11/top_level_window.h"
+#include "vcl/ws/x11/painted_window.h"
 
 namespace x11 {
 
-class FormWindow : public TopLevelWindow {
+class FormWindow : public PaintedWindow {
 public:
     FormWindow(Connection& connection, WindowRegistry& registry, ::Window owner, ws::WindowEvents& events);
 
     void SetBounds(const ws::Rect& bounds) override;
     void Show(ws::WindowState state) override;
-    void Invalidate(const ws::Rect&) override { dirty_ = true; }
+    void Invalidate(const ws::Rect&) override { MarkDirty(); }
 
     void Handle(const XEvent& event) override;
-    void PaintIfDirty() override;
 
 private:
     void ShowRestored(bool maximized);
     std::vector<Atom> StateAtoms() const;
-    void Paint();
+    void PaintBuffer() override;
 
     ws::Rect bounds_;  // the restored place
     ws::Size size_;    // the size the window has now
     bool maximized_ = false;
-    bool dirty_ = true;
-    BackBuffer buffer_;
 };
 
 }  // namespace x11

@@ -1,0 +1,29 @@
+#include "vcl/ws/x11/painted_window.h"
+
+namespace x11 {
+
+PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowRegistry& registry,
+                             ws::WindowEvents& events, const ws::Rect& bounds, long eventMask)
+    : TopLevelWindow(kind, connection, registry, events, bounds, eventMask | ExposureMask),
+      buffer_(connection, id()) {}
+
+void PaintedWindow::Handle(const XEvent& event) {
+    if (event.type != Expose) return TopLevelWindow::Handle(event);
+    if (event.xexpose.count != 0) return;
+    if (dirty_)
+        Repaint();
+    else
+        buffer_.Present();
+}
+
+void PaintedWindow::PaintIfDirty() {
+    if (dirty_ && mapped()) Repaint();
+}
+
+void PaintedWindow::Repaint() {
+    dirty_ = false;
+    PaintBuffer();
+    buffer_.Present();
+}
+
+}  // namespace x11

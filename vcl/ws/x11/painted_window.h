@@ -1,0 +1,31 @@
+// A top-level window that paints itself into a back buffer and shows it from there: an Expose
+// copies the buffer, or repaints it first when something was invalidated meanwhile.
+#pragma once
+
+#include "vcl/ws/x11/back_buffer.h"
+#include "vcl/ws/x11/top_level_window.h"
+
+namespace x11 {
+
+class PaintedWindow : public TopLevelWindow {
+public:
+    void Handle(const XEvent& event) override;
+    void PaintIfDirty() override;
+
+protected:
+    PaintedWindow(Kind kind, Connection& connection, WindowRegistry& registry, ws::WindowEvents& events,
+                  const ws::Rect& bounds, long eventMask);
+
+    void MarkDirty() { dirty_ = true; }
+    BackBuffer& buffer() { return buffer_; }
+    // Draws the whole window into the back buffer.
+    virtual void PaintBuffer() = 0;
+
+private:
+    void Repaint();
+
+    bool dirty_ = true;
+    BackBuffer buffer_;
+};
+
+}  // namespace x11

@@ -4,7 +4,7 @@
 
 #include "vcl/error_reports.h"
 #include "vcl/image_files.h"
-#include "vcl/message_dialog.h"
+#include "vcl/message_events.h"
 
 TApplication* Application = nullptr;
 
@@ -102,8 +102,8 @@ void ReportCurrentException(Report report) {
 
 void TApplication::HandleException() {
     ReportCurrentException([this](const Exception& e) {
-        ws::DialogSpec message{title_, HandlerErrorText(e.Message()), ws::DialogIcon::Error, {"OK"}, 0,
-                               false};
+        ws::MessageSpec message{title_, HandlerErrorText(e.Message()), ws::MessageIcon::Error, {"OK"}, 0,
+                                false};
         MessageDialog(message, appWindow_.get());
     });
 }
@@ -112,13 +112,13 @@ void TApplication::ShowStartupException() {
     ReportCurrentException([this](const Exception& e) {
         const AnsiString text = StartupErrorText(e.ClassName(), ExtractFileName(backend_.ExecutablePath()),
                                                  e.Address(), e.Message());
-        ws::DialogSpec message{
-            AnsiString::FromUtf8("アプリケーション エラー"), text, ws::DialogIcon::Error, {"OK"}, 0, true};
+        ws::MessageSpec message{
+            AnsiString::FromUtf8("アプリケーション エラー"), text, ws::MessageIcon::Error, {"OK"}, 0, true};
         MessageDialog(message, nullptr);
     });
 }
 
-void TApplication::MessageDialog(const ws::DialogSpec& message, ws::Window* owner) {
+void TApplication::MessageDialog(const ws::MessageSpec& message, ws::Window* owner) {
     MessageEvents events(message);
     std::unique_ptr<ws::Window> window;
     {
@@ -135,7 +135,7 @@ void TApplication::MessageDialog(const ws::DialogSpec& message, ws::Window* owne
                 }
             }
         } modal{*this};
-        window = backend_.CreateDialog(message, owner, events);
+        window = backend_.CreateMessageWindow(message, owner, events);
         messages_.push_back(window.get());
         struct Open {
             std::vector<ws::Window*>& messages;

@@ -54,7 +54,7 @@ public:
 
     // Shows a modal message and dispatches events until it is dismissed or termination is
     // requested. The program's windows take no input meanwhile.
-    void MessageDialog(const ws::DialogSpec& message, ws::Window* owner);
+    void MessageDialog(const ws::MessageSpec& message, ws::Window* owner);
 
 private:
     void CreateMainWindow(TForm& form);

@@ -1,8 +1,8 @@
 #include "vcl/form.h"
 
+#include "vcl/application.h"
 #include "vcl/controls.h"
 #include "vcl/exceptions.h"
-#include "vcl/forms.h"
 #include "vcl/image_files.h"
 #include "vcl/layout_reader.h"
 #include "vcl/layout_value.h"
@@ -88,12 +88,16 @@ void TForm::Loaded() {
 
 // The layout was made for a window font whose text was textHeight_ pixels high at
 // pixelsPerInch_. On another display the font is set for the display's density and everything
-// scales by the height its text really has there.
+// scales by the height its text really has there. Where the face is not installed, the
+// substitute's line spacing is not the face's (a taller one pushed the countdown off the
+// screen), so the face's own height at this density counts instead.
 void TForm::ScaleForDisplay() {
     ws::Backend& backend = Application->Backend();
     const int ppi = backend.PixelsPerInch();
     if (ppi != pixelsPerInch_) font_.SetHeight(MulDivRound(font_.Height(), ppi, pixelsPerInch_));
-    const int m = backend.TextExtent(font_.Handle(), "0").height;
+    const ws::Font& font = font_.Handle();
+    const int m = backend.IsSubstitute(font) ? MulDivRound(textHeight_, ppi, pixelsPerInch_)
+                                             : backend.TextExtent(font, "0").height;
     if (m == textHeight_ || m <= 0) return;
     for (TControl* control : controls_) control->ChangeScale(m, textHeight_);
     clientWidth_ = MulDivRound(clientWidth_, m, textHeight_);

@@ -1,6 +1,6 @@
 #include "vcl/graphics.h"
 
-#include "vcl/forms.h"
+#include "vcl/application.h"
 #include "vcl/layout_value.h"
 
 ws::Rgb ColorToRgb(TColor color) {

@@ -1,7 +1,7 @@
 #include "vcl/image.h"
 
+#include "vcl/application.h"
 #include "vcl/exceptions.h"
-#include "vcl/forms.h"
 #include "vcl/image_files.h"
 #include "vcl/layout_value.h"
 

@@ -1,6 +1,6 @@
 #include "vcl/label.h"
 
-#include "vcl/forms.h"
+#include "vcl/application.h"
 #include "vcl/layout_value.h"
 
 void TLabel::SetCaption(const AnsiString& caption) {

@@ -1,6 +1,6 @@
 #include "vcl/program.h"
 
-#include "vcl/forms.h"
+#include "vcl/application.h"
 
 int ExecuteProgram(ws::Backend& backend) {
     TApplication application(backend);

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "vcl/application.h"
 #include "vcl/exceptions.h"
-#include "vcl/forms.h"
 
 int StrToInt(const AnsiString& text) {
     const std::string& s = text.Bytes();

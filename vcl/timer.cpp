@@ -1,7 +1,7 @@
 #include "vcl/timer.h"
 
+#include "vcl/application.h"
 #include "vcl/exceptions.h"
-#include "vcl/forms.h"
 #include "vcl/layout_value.h"
 
 void TTimer::SetEnabled(bool enabled) {

@@ -56,7 +56,7 @@ TEST(Countdown, BeepsEachSecondCountsToZeroThenShowsTheNotice) {
     EXPECT_EQ(notice.dialog.caption, AnsiString("kiken"));
     EXPECT_EQ(notice.dialog.text, kNotice);
     EXPECT_EQ(notice.dialog.text.Length(), 52);
-    EXPECT_EQ(notice.dialog.icon, ws::DialogIcon::None);
+    EXPECT_EQ(notice.dialog.icon, ws::MessageIcon::None);
     EXPECT_EQ(notice.dialog.buttons, std::vector<AnsiString>{"OK"});
     EXPECT_EQ(notice.openedAt, 30000);
     EXPECT_EQ(notice.closedAt, 35000);

@@ -63,24 +63,32 @@ TEST(Layout, AtNinetySixPixelsPerInchNothingIsScaled) {
 }
 
 TEST(Layout, ScalesByTheWindowFontsTextHeight) {
+    enum WindowFace { Installed, Substituted, InstalledTaller };
     const struct {
         int pixelsPerInch;
-        bool faceMissing;  // the window font's face substituted by one with taller text
+        WindowFace face;
         ws::Rect image;
         int label2Left, label2Top;
         int big, small;  // label font heights
         int clientWidth, clientHeight;
     } cases[] = {
-        {96, false, {496, 232, 41, 41}, 192, 456, -24, -19, 839, 622},
-        {120, false, {620, 290, 51, 51}, 240, 570, -30, -23, 1049, 778},
-        {144, false, {744, 348, 62, 62}, 288, 684, -36, -30, 1259, 933},
-        {96, true, {579, 271, 48, 48}, 224, 532, -28, -21, 979, 726},  // M = 14
+        {96, Installed, {496, 232, 41, 41}, 192, 456, -24, -19, 839, 622},
+        {120, Installed, {620, 290, 51, 51}, 240, 570, -30, -23, 1049, 778},
+        {144, Installed, {744, 348, 62, 62}, 288, 684, -36, -30, 1259, 933},
+        // A substitute's taller text (14 at 12, 17 at 15, 28 at 24) does not count: the face's
+        // own height at the density does.
+        {96, Substituted, {496, 232, 41, 41}, 192, 456, -24, -19, 839, 622},
+        {120, Substituted, {620, 290, 51, 51}, 240, 570, -30, -23, 1049, 778},
+        {192, Substituted, {992, 464, 82, 82}, 384, 912, -48, -37, 1678, 1244},
+        // The face installed with taller text, as with a larger system font: M = 14.
+        {96, InstalledTaller, {579, 271, 48, 48}, 224, 532, -28, -21, 979, 726},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pixelsPerInch << " ppi, face missing " << c.faceMissing);
+        SCOPED_TRACE(testing::Message() << c.pixelsPerInch << " ppi, window face " << c.face);
         HeadlessBackend sim;
         sim.pixelsPerInch = c.pixelsPerInch;
-        if (c.faceMissing) sim.missingFaces.push_back(Sjis("ＭＳ Ｐゴシック"));
+        if (c.face == Substituted) sim.missingFaces.push_back(Sjis("ＭＳ Ｐゴシック"));
+        if (c.face == InstalledTaller) sim.textExtents[{AnsiString("0"), 12}] = {6, 14};
         WithWarningScreen(sim, [&](TForm1& form) {
             EXPECT_EQ(form.Image1->BoundsRect(), c.image);
             EXPECT_EQ(form.Label2->Left(), c.label2Left);

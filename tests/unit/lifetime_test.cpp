@@ -98,9 +98,9 @@ TEST(Lifetime, MinimizingTheTaskbarEntryTakesTheMaximizedScreenAlong) {
 void ExpectStartupReport(HeadlessBackend& sim, const std::string& kind, const std::string& messageUtf8) {
     const std::vector<SimWindow*> dialogs = sim.Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    const ws::DialogSpec& report = dialogs[0]->dialog;
+    const ws::MessageSpec& report = dialogs[0]->dialog;
     EXPECT_EQ(report.caption, Sjis("アプリケーション エラー"));
-    EXPECT_EQ(report.icon, ws::DialogIcon::Error);
+    EXPECT_EQ(report.icon, ws::MessageIcon::Error);
     EXPECT_EQ(report.buttons, std::vector<AnsiString>{"OK"});
     EXPECT_TRUE(report.taskModal);
     EXPECT_EQ(dialogs[0]->owner, nullptr);

@@ -13,7 +13,7 @@ using headless::SimWindow;
 // Opens the notice, types `modifiers`+C in it a second later, and dismisses it a second after that.
 void CopyFromTheNotice(HeadlessBackend& sim, unsigned modifiers) {
     sim.onDialog = [&sim, modifiers](SimWindow& dialog) {
-        if (dialog.dialog.icon == ws::DialogIcon::Error) {
+        if (dialog.dialog.icon == ws::MessageIcon::Error) {
             sim.At(sim.Now() + 500, [&sim, &dialog] { sim.PressKey(dialog, ws::Key::Enter); });
             return;
         }
@@ -78,7 +78,7 @@ TEST(Notice, AClipboardThatCannotBeOpenedIsReportedAndTheNoticeStays) {
     ASSERT_EQ(dialogs.size(), 2u);
     const SimWindow& report = *dialogs[1];
     EXPECT_EQ(report.dialog.caption, AnsiString("kiken"));
-    EXPECT_EQ(report.dialog.icon, ws::DialogIcon::Error);
+    EXPECT_EQ(report.dialog.icon, ws::MessageIcon::Error);
     EXPECT_EQ(report.dialog.text, Sjis("クリップボードを開くことができません."));
     EXPECT_EQ(report.owner, sim.AppWindow());
     EXPECT_EQ(report.openedAt, 31000);
@@ -111,7 +111,7 @@ TEST(HandlerError, TheCountdownGoesOnAfterAnErrorInATick) {
     // Something spoils the counter between two ticks; the tick at 6 s fails after its beep.
     sim.At(5500, [] { Form1->Label5->SetCaption("2x"); });
     sim.onDialog = [&sim](SimWindow& dialog) {
-        if (dialog.dialog.icon == ws::DialogIcon::Error) {
+        if (dialog.dialog.icon == ws::MessageIcon::Error) {
             sim.At(sim.Now() + 300, [] { Form1->Label5->SetCaption("25"); });
             sim.At(sim.Now() + 500, [&sim, &dialog] { sim.PressKey(dialog, ws::Key::Escape); });
         } else {

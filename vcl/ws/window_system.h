@@ -56,15 +56,15 @@ enum class Key { Enter, Escape, C, Other };
 
 enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4, kSuper = 8 };
 
-enum class DialogIcon { None, Error };
+enum class MessageIcon { None, Error };
 
 // A modal message: text, an optional icon and a row of push buttons. The backend lays it out
 // (message font, text wrapped within half the screen width, centred on the owner's monitor, or
 // on the primary one without owner) and reports presses; the core decides what they mean.
-struct DialogSpec {
+struct MessageSpec {
     AnsiString caption;
     AnsiString text;
-    DialogIcon icon = DialogIcon::None;
+    MessageIcon icon = MessageIcon::None;
     std::vector<AnsiString> buttons;
     int defaultButton = 0;
     // Without owner: modal to the whole task (the start-up report).
@@ -155,13 +155,17 @@ public:
     // A borderless top-level window owned by the application's window; created hidden.
     virtual std::unique_ptr<Window> CreateFormWindow(Window& owner, WindowEvents& events) = 0;
     // A modal message window, shown at once. owner may be null (then message.taskModal is set).
-    virtual std::unique_ptr<Window> CreateDialog(const DialogSpec& message, Window* owner,
-                                                 WindowEvents& events) = 0;
+    virtual std::unique_ptr<Window> CreateMessageWindow(const MessageSpec& message, Window* owner,
+                                                        WindowEvents& events) = 0;
 
     // Never fails: a face that is not installed is substituted by one for the same charset.
     virtual std::unique_ptr<Font> CreateFont(const FontSpec& request) = 0;
     // Width of the text and its height (ascent + descent) in the font.
     virtual Size TextExtent(const Font& font, const AnsiString& text) = 0;
+    // True when the font is drawn from another face than the one its request names, because
+    // that face is not installed. A substitute's metrics say nothing about the named face's, so
+    // the core does not scale a layout by them.
+    virtual bool IsSubstitute(const Font& font) = 0;
 
     // A repeating timer; null when the system has none to give.
     virtual std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onTick) = 0;

@@ -33,6 +33,7 @@ struct Font : ws::Font {
     ws::FontSpec request;
     int em = 0;
     int textHeight = 0;
+    bool substitute = false;
 };
 
 }  // namespace
@@ -212,8 +213,9 @@ std::unique_ptr<ws::Window> HeadlessBackend::CreateFormWindow(ws::Window& owner,
                                     NewWindow(WindowKind::Form, &static_cast<Window&>(owner).Sim(), events));
 }
 
-std::unique_ptr<ws::Window> HeadlessBackend::CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
-                                                          ws::WindowEvents& events) {
+std::unique_ptr<ws::Window> HeadlessBackend::CreateMessageWindow(const ws::MessageSpec& message,
+                                                                 ws::Window* owner,
+                                                                 ws::WindowEvents& events) {
     SimWindow* ownerSim = owner == nullptr ? nullptr : &static_cast<Window*>(owner)->Sim();
     SimWindow& window = NewWindow(WindowKind::Dialog, ownerSim, events);
     window.dialog = message;
@@ -230,10 +232,14 @@ std::unique_ptr<ws::Font> HeadlessBackend::CreateFont(const ws::FontSpec& reques
     auto font = std::make_unique<headless::Font>();
     font->request = request;
     font->em = request.height < 0 ? -request.height : request.height;
-    const bool missing =
+    font->substitute =
         std::find(missingFaces.begin(), missingFaces.end(), request.face) != missingFaces.end();
-    font->textHeight = missing ? font->em + font->em / 6 : font->em;
+    font->textHeight = font->substitute ? font->em + font->em / 6 : font->em;
     return font;
+}
+
+bool HeadlessBackend::IsSubstitute(const ws::Font& font) {
+    return static_cast<const headless::Font&>(font).substitute;
 }
 
 // Double-byte characters are an em wide, single-byte ones half an em.

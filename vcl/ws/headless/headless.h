@@ -46,7 +46,7 @@ struct SimWindow {
     ws::Rect dirty;
     bool destroyed = false;
     // Dialogs: what was asked for, and when it came and went.
-    ws::DialogSpec dialog;
+    ws::MessageSpec dialog;
     Millis openedAt = 0;
     std::optional<Millis> closedAt;
     // Whether its owner took input again before it went, so the focus can return there.
@@ -75,7 +75,8 @@ public:
     ws::Size screen{1280, 1024};
     bool timersAvailable = true;
     bool clipboardAvailable = true;
-    // Faces that are not installed: their substitute's text is a sixth higher than its em size.
+    // Faces that are not installed: their substitute's text is a sixth higher than its em size,
+    // as the line spacing of many free Japanese faces is.
     std::vector<AnsiString> missingFaces;
     // Text extents for (text, em size), in place of the simulated font's metrics.
     std::map<std::pair<AnsiString, int>, ws::Size> textExtents;
@@ -118,10 +119,11 @@ public:
     int PixelsPerInch() override { return pixelsPerInch; }
     std::unique_ptr<ws::Window> CreateAppWindow(ws::WindowEvents& events) override;
     std::unique_ptr<ws::Window> CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) override;
-    std::unique_ptr<ws::Window> CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
-                                             ws::WindowEvents& events) override;
+    std::unique_ptr<ws::Window> CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
+                                                    ws::WindowEvents& events) override;
     std::unique_ptr<ws::Font> CreateFont(const ws::FontSpec& request) override;
     ws::Size TextExtent(const ws::Font& font, const AnsiString& text) override;
+    bool IsSubstitute(const ws::Font& font) override;
     std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick) override;
     void WaitAndDispatch() override;
     void Beep() override;

@@ -4,9 +4,9 @@
 
 #include "vcl/ws/win32/app_window.h"
 #include "vcl/ws/win32/clipboard.h"
-#include "vcl/ws/win32/dialog_window.h"
 #include "vcl/ws/win32/font.h"
 #include "vcl/ws/win32/form_window.h"
+#include "vcl/ws/win32/message_window.h"
 #include "vcl/ws/win32/process_info.h"
 #include "vcl/ws/win32/resources.h"
 #include "vcl/ws/win32/text.h"
@@ -23,7 +23,7 @@ Win32Backend::Win32Backend() : showRequest_(LauncherShowRequest()), measuring_(C
     if (!measuring_) throw std::runtime_error("cannot get a device context for the screen");
     AppWindow::RegisterWindowClass();
     FormWindow::RegisterWindowClass();
-    DialogWindow::RegisterWindowClass();
+    MessageWindow::RegisterWindowClass();
 }
 
 AnsiString Win32Backend::ExecutablePath() { return ModulePath(); }
@@ -42,10 +42,10 @@ std::unique_ptr<ws::Window> Win32Backend::CreateFormWindow(ws::Window& owner, ws
     return std::make_unique<FormWindow>(static_cast<NativeWindow&>(owner).Hwnd(), events);
 }
 
-std::unique_ptr<ws::Window> Win32Backend::CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
-                                                       ws::WindowEvents& events) {
+std::unique_ptr<ws::Window> Win32Backend::CreateMessageWindow(const ws::MessageSpec& message,
+                                                              ws::Window* owner, ws::WindowEvents& events) {
     HWND ownerHwnd = owner != nullptr ? static_cast<NativeWindow*>(owner)->Hwnd() : nullptr;
-    return std::make_unique<DialogWindow>(message, ownerHwnd, events);
+    return std::make_unique<MessageWindow>(message, ownerHwnd, events);
 }
 
 std::unique_ptr<ws::Font> Win32Backend::CreateFont(const ws::FontSpec& request) {
@@ -58,6 +58,15 @@ ws::Size Win32Backend::TextExtent(const ws::Font& font, const AnsiString& text) 
     SIZE extent{};
     GetTextExtentPoint32W(measuring_.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
     return {extent.cx, extent.cy};
+}
+
+// The font mapper's choice shows in the face name of the selected font.
+bool Win32Backend::IsSubstitute(const ws::Font& font) {
+    const auto& gdiFont = static_cast<const GdiFont&>(font);
+    Selection selection(measuring_.get(), gdiFont.Handle());
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(measuring_.get(), LF_FACESIZE, face);
+    return lstrcmpiW(face, gdiFont.Face().c_str()) != 0;
 }
 
 // Timers go to the taskbar entry's window, which lives as long as the program's windows.

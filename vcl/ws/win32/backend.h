@@ -18,10 +18,11 @@ public:
     int PixelsPerInch() override;
     std::unique_ptr<ws::Window> CreateAppWindow(ws::WindowEvents& events) override;
     std::unique_ptr<ws::Window> CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) override;
-    std::unique_ptr<ws::Window> CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
-                                             ws::WindowEvents& events) override;
+    std::unique_ptr<ws::Window> CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
+                                                    ws::WindowEvents& events) override;
     std::unique_ptr<ws::Font> CreateFont(const ws::FontSpec& request) override;
     ws::Size TextExtent(const ws::Font& font, const AnsiString& text) override;
+    bool IsSubstitute(const ws::Font& font) override;
     std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick) override;
     void WaitAndDispatch() override;
     void Beep() override;

@@ -5,11 +5,10 @@
 namespace win32 {
 
 // The font mapper substitutes a face that is not installed by one with the same charset.
-GdiFont::GdiFont(const ws::FontSpec& request) {
-    const std::wstring face = Wide(request.face).substr(0, LF_FACESIZE - 1);
+GdiFont::GdiFont(const ws::FontSpec& request) : face_(Wide(request.face).substr(0, LF_FACESIZE - 1)) {
     font_.reset(CreateFontW(request.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                             static_cast<DWORD>(request.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face_.c_str()));
 }
 
 HFONT GdiFont::Handle() const {

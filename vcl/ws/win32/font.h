@@ -1,6 +1,8 @@
 // A GDI font for a face, charset and height named by the layout.
 #pragma once
 
+#include <string>
+
 #include "vcl/ws/win32/handles.h"
 #include "vcl/ws/window_system.h"
 
@@ -10,8 +12,11 @@ class GdiFont : public ws::Font {
 public:
     explicit GdiFont(const ws::FontSpec& request);
     HFONT Handle() const;
+    // The face the request named.
+    const std::wstring& Face() const { return face_; }
 
 private:
+    std::wstring face_;
     UniqueFont font_;
 };
 

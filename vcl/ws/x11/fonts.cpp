@@ -23,6 +23,14 @@ bool IsColorFont(FcPattern* font) {
     return FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color;
 }
 
+// Whether one of the font's family names is the requested one.
+bool IsFamily(FcPattern* font, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+    return false;
+}
+
 bool HasJapanese(FcPattern* font) {
     FcLangSet* langs = nullptr;
     return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
@@ -32,8 +40,8 @@ bool HasJapanese(FcPattern* font) {
 // The design ascent and descent at the pixel size, each rounded to the nearest pixel as GDI
 // does. FreeType's sized metrics round both outwards, which makes a 12-pixel IPA font 13 high
 // where its design says 12, and would scale every layout made for 12.
-OpenFont WithMetrics(XftFont* xft, double pixelSize) {
-    OpenFont font{xft, xft->ascent, xft->descent};
+OpenFont WithMetrics(XftFont* xft, double pixelSize, bool substitute) {
+    OpenFont font{xft, xft->ascent, xft->descent, substitute};
     if (FT_Face face = XftLockFace(xft)) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
             font.ascent = static_cast<int>(std::lround(pixelSize * face->ascender / face->units_per_EM));
@@ -89,7 +97,8 @@ const OpenFont& FontCache::Open(const std::string& family, bool japanese, double
     FcResult result = FcResultNoMatch;
     // The common case, and much cheaper than sorting every installed font.
     if (FcPattern* match = FcFontMatch(nullptr, request, &result)) {
-        if (usable(match, true)) opened = XftFontOpenPattern(connection_.display(), match);  // owns `match` then
+        if (usable(match, true))
+            opened = XftFontOpenPattern(connection_.display(), match);  // owns `match` then
         if (opened == nullptr) FcPatternDestroy(match);
     }
     if (opened == nullptr) {
@@ -101,7 +110,8 @@ const OpenFont& FontCache::Open(const std::string& family, bool japanese, double
                     if (!usable(candidate, round == 0)) continue;
                     FcPattern* prepared = FcFontRenderPrepare(nullptr, request, candidate);
                     if (prepared == nullptr) continue;
-                    opened = XftFontOpenPattern(connection_.display(), prepared);  // owns `prepared` on success
+                    opened =
+                        XftFontOpenPattern(connection_.display(), prepared);  // owns `prepared` on success
                     if (opened == nullptr) FcPatternDestroy(prepared);
                 }
             }
@@ -111,7 +121,8 @@ const OpenFont& FontCache::Open(const std::string& family, bool japanese, double
     FcPatternDestroy(request);
     if (opened == nullptr)
         throw EOutOfResources(AnsiString::FromUtf8("No font can be opened for \"" + family + "\""));
-    return fonts_.emplace(key, WithMetrics(opened, pixelSize)).first->second;
+    const bool substitute = !family.empty() && !IsFamily(opened->pattern, family);
+    return fonts_.emplace(key, WithMetrics(opened, pixelSize, substitute)).first->second;
 }
 
 ws::Size FontCache::Extent(const OpenFont& font, const std::string& utf8) const {

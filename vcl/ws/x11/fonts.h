@@ -18,6 +18,8 @@ struct OpenFont {
     XftFont* xft;
     int ascent;
     int descent;
+    // Opened from another face than the one asked for.
+    bool substitute;
     int Height() const { return ascent + descent; }
 };
 

@@ -8,8 +8,8 @@
 
 #include "vcl/ws/embedded_resources.h"
 #include "vcl/ws/x11/app_window.h"
-#include "vcl/ws/x11/dialog_window.h"
 #include "vcl/ws/x11/form_window.h"
+#include "vcl/ws/x11/message_window.h"
 
 namespace ws {
 
@@ -63,10 +63,10 @@ std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::
                                         events);
 }
 
-std::unique_ptr<ws::Window> X11Backend::CreateDialog(const ws::DialogSpec& message, ws::Window* owner,
-                                                     ws::WindowEvents& events) {
-    auto window = std::make_unique<DialogWindow>(connection_, registry_, fonts_, message,
-                                                 static_cast<TopLevelWindow*>(owner), appWindow_, events);
+std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
+                                                            ws::WindowEvents& events) {
+    auto window = std::make_unique<MessageWindow>(connection_, registry_, fonts_, message,
+                                                  static_cast<TopLevelWindow*>(owner), appWindow_, events);
     XFlush(connection_.display());
     return window;
 }
@@ -77,6 +77,10 @@ std::unique_ptr<ws::Font> X11Backend::CreateFont(const ws::FontSpec& font) {
 
 ws::Size X11Backend::TextExtent(const ws::Font& font, const AnsiString& text) {
     return fonts_.Extent(static_cast<const FontHandle&>(font).font, text.ToUtf8());
+}
+
+bool X11Backend::IsSubstitute(const ws::Font& font) {
+    return static_cast<const FontHandle&>(font).font.substitute;
 }
 
 ws::TimerQueue::TimePoint X11Backend::Now() {

@@ -1,9 +1,9 @@
-#include "vcl/dialogs.h"
+#include "vcl/show_message.h"
 
-#include "vcl/forms.h"
+#include "vcl/application.h"
 
 void ShowMessage(const AnsiString& text) {
     TForm* owner = Application->MainForm();
-    ws::DialogSpec message{Application->Title(), text, ws::DialogIcon::None, {"OK"}, 0, false};
+    ws::MessageSpec message{Application->Title(), text, ws::MessageIcon::None, {"OK"}, 0, false};
     Application->MessageDialog(message, owner != nullptr ? &owner->Handle() : &Application->AppWindow());
 }

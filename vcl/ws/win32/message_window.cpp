@@ -1,4 +1,4 @@
-#include "vcl/ws/win32/dialog_window.h"
+#include "vcl/ws/win32/message_window.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -60,22 +60,22 @@ unsigned Modifiers() {
 
 }  // namespace
 
-void DialogWindow::RegisterWindowClass() {
+void MessageWindow::RegisterWindowClass() {
     NativeWindow::RegisterWindowClass(kClassName, reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1));
 }
 
-DialogWindow::DialogWindow(const ws::DialogSpec& message, HWND owner, ws::WindowEvents& events)
+MessageWindow::MessageWindow(const ws::MessageSpec& message, HWND owner, ws::WindowEvents& events)
     : NativeWindow(events), font_(MessageFont()) {
     Create(kClassName, message.caption, kStyle, kExStyle, owner);
     Layout(message, owner);
     ShowWindow(Hwnd(), SW_SHOWNORMAL);
     SetForegroundWindow(Hwnd());
     SetFocus(defaultButton_);
-    if (message.icon == ws::DialogIcon::Error) MessageBeep(MB_ICONHAND);
+    if (message.icon == ws::MessageIcon::Error) MessageBeep(MB_ICONHAND);
 }
 
-HWND DialogWindow::AddChild(const wchar_t* className, const std::wstring& text, DWORD style, const RECT& rect,
-                            int id) {
+HWND MessageWindow::AddChild(const wchar_t* className, const std::wstring& text, DWORD style,
+                             const RECT& rect, int id) {
     HWND child = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, rect.left,
                                  rect.top, rect.right - rect.left, rect.bottom - rect.top, Hwnd(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
@@ -85,7 +85,7 @@ HWND DialogWindow::AddChild(const wchar_t* className, const std::wstring& text, 
 }
 
 // Sizes in pixels at 96 pixels per inch, scaled for the display.
-void DialogWindow::Layout(const ws::DialogSpec& message, HWND owner) {
+void MessageWindow::Layout(const ws::MessageSpec& message, HWND owner) {
     WindowDc dc(Hwnd());
     const int ppi = GetDeviceCaps(dc.Get(), LOGPIXELSY);
     auto px = [ppi](int at96) { return MulDiv(at96, ppi, 96); };
@@ -98,7 +98,7 @@ void DialogWindow::Layout(const ws::DialogSpec& message, HWND owner) {
     DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &textRect, kTextFormat | DT_CALCRECT);
 
     const int margin = px(12);
-    const bool hasIcon = message.icon == ws::DialogIcon::Error;
+    const bool hasIcon = message.icon == ws::MessageIcon::Error;
     const int iconSize = hasIcon ? GetSystemMetrics(SM_CXICON) : 0;
     const int textLeft = margin + (hasIcon ? iconSize + margin : 0);
     const int bodyHeight = std::max<int>(textRect.bottom, iconSize);
@@ -147,7 +147,7 @@ void DialogWindow::Layout(const ws::DialogSpec& message, HWND owner) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool DialogWindow::PreTranslate(const MSG& msg) {
+bool MessageWindow::PreTranslate(const MSG& msg) {
     if (msg.message != WM_KEYDOWN) return false;
     const std::optional<ws::Key> key = ToKey(msg.wParam);
     if (!key) return false;
@@ -155,7 +155,7 @@ bool DialogWindow::PreTranslate(const MSG& msg) {
     return true;
 }
 
-LRESULT DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MessageWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= kFirstButtonId &&

@@ -1,4 +1,4 @@
-#include "vcl/ws/x11/dialog_window.h"
+#include "vcl/ws/x11/message_window.h"
 
 #include "vcl/ws/x11/error_icon.h"
 #include "vcl/ws/x11/keys.h"
@@ -29,8 +29,8 @@ ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
     return connection.PrimaryMonitor();
 }
 
-DialogLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& font,
-                    const ws::DialogSpec& message, const ws::Rect& monitor) {
+MessageLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& font,
+                     const ws::MessageSpec& message, const ws::Rect& monitor) {
     std::vector<std::string> captions;
     for (const AnsiString& caption : message.buttons) {
         std::string plain = caption.ToUtf8();
@@ -38,19 +38,19 @@ DialogLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& fo
         captions.push_back(plain);
     }
     const MeasureText measure = [&](const std::string& utf8) { return fonts.Extent(font, utf8).width; };
-    return LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::DialogIcon::Error,
+    return LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::MessageIcon::Error,
                         monitor.width / 2, font.Height(), connection.PixelsPerInch(), measure);
 }
 
 }  // namespace
 
-DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
-                           const ws::DialogSpec& message, TopLevelWindow* owner, ::Window group,
-                           ws::WindowEvents& events)
+MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
+                             const ws::MessageSpec& message, TopLevelWindow* owner, ::Window group,
+                             ws::WindowEvents& events)
     : PaintedWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
-      hasIcon_(message.icon == ws::DialogIcon::Error),
+      hasIcon_(message.icon == ws::MessageIcon::Error),
       focused_(message.defaultButton) {
     const ws::Rect monitor = HomeMonitor(connection, registry);
     layout_ = LayOut(connection, fonts, font_, message, monitor);
@@ -75,14 +75,14 @@ DialogWindow::DialogWindow(Connection& connection, WindowRegistry& registry, Fon
     Map();
 }
 
-void DialogWindow::Show(ws::WindowState state) {
+void MessageWindow::Show(ws::WindowState state) {
     if (state == ws::WindowState::Hidden)
         XWithdrawWindow(display(), id(), connection_.screen());
     else
         XMapRaised(display(), id());
 }
 
-int DialogWindow::ButtonAt(int x, int y) const {
+int MessageWindow::ButtonAt(int x, int y) const {
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
         const ws::Rect& r = layout_.buttons[i].rect;
         if (x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom()) return static_cast<int>(i);
@@ -90,7 +90,7 @@ int DialogWindow::ButtonAt(int x, int y) const {
     return -1;
 }
 
-void DialogWindow::Handle(const XEvent& event) {
+void MessageWindow::Handle(const XEvent& event) {
     switch (event.type) {
         case MapNotify:
             PaintedWindow::Handle(event);
@@ -127,20 +127,20 @@ void DialogWindow::Handle(const XEvent& event) {
     PaintedWindow::Handle(event);
 }
 
-void DialogWindow::PaintBuffer() {
+void MessageWindow::PaintBuffer() {
     BufferCanvas canvas(connection_, buffer());
     const ws::Size size = layout_.size;
     canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
     canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
     if (hasIcon_) canvas.Draw(layout_.icon.left, layout_.icon.top, ErrorIcon(layout_.icon.width, kPanel));
-    for (const DialogLayout::Line& line : layout_.lines)
+    for (const MessageLayout::Line& line : layout_.lines)
         canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
 }
 
 // A flat push button; the focused one has a coloured border and a dotted focus ring.
-void DialogWindow::PaintButton(BufferCanvas& canvas, int index) {
-    const DialogLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
+void MessageWindow::PaintButton(BufferCanvas& canvas, int index) {
+    const MessageLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
     const ws::Rect& r = button.rect;
     const bool pressed = index == pressed_, focused = index == focused_;
     canvas.FillRect(r, pressed ? kPressedBorder : focused ? kFocusBorder : kButtonBorder);

@@ -17,7 +17,7 @@ using MeasureText = std::function<int(const std::string& utf8)>;
 // the break swallows. A word wider than a line is cut between characters.
 std::vector<std::string> WrapText(const std::string& utf8, int maxWidth, const MeasureText& measure);
 
-struct DialogLayout {
+struct MessageLayout {
     struct Line {
         int x, y;
         std::string utf8;
@@ -34,7 +34,7 @@ struct DialogLayout {
 };
 
 // Lengths are those of a 96-pixels-per-inch design, scaled for the display.
-DialogLayout LayOutDialog(const std::string& text, const std::vector<std::string>& buttons, bool hasIcon,
-                          int maxTextWidth, int lineHeight, int pixelsPerInch, const MeasureText& measure);
+MessageLayout LayOutDialog(const std::string& text, const std::vector<std::string>& buttons, bool hasIcon,
+                           int maxTextWidth, int lineHeight, int pixelsPerInch, const MeasureText& measure);
 
 }  // namespace x11

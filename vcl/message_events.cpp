@@ -1,7 +1,7 @@
-#include "vcl/message_dialog.h"
+#include "vcl/message_events.h"
 
+#include "vcl/application.h"
 #include "vcl/exceptions.h"
-#include "vcl/forms.h"
 #include "vcl/sysutils.h"
 
 void MessageEvents::OnKey(ws::Key key, unsigned modifiers) {
@@ -18,7 +18,7 @@ void MessageEvents::OnKey(ws::Key key, unsigned modifiers) {
     }
 }
 
-AnsiString MessageCopyText(const ws::DialogSpec& message) {
+AnsiString MessageCopyText(const ws::MessageSpec& message) {
     const AnsiString divider("---------------------------\r\n");
     AnsiString buttons;
     for (const AnsiString& caption : message.buttons) {

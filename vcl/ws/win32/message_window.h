@@ -9,12 +9,12 @@
 
 namespace win32 {
 
-class DialogWindow : public NativeWindow {
+class MessageWindow : public NativeWindow {
 public:
     static constexpr wchar_t kClassName[] = L"kiken.Dialog";
     static void RegisterWindowClass();
 
-    DialogWindow(const ws::DialogSpec& message, HWND owner, ws::WindowEvents& events);
+    MessageWindow(const ws::MessageSpec& message, HWND owner, ws::WindowEvents& events);
 
     // Enter, Escape and C pressed in the dialog or its buttons go to the core, not the controls.
     bool PreTranslate(const MSG& msg) override;
@@ -22,7 +22,7 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     HWND AddChild(const wchar_t* className, const std::wstring& text, DWORD style, const RECT& rect, int id);
-    void Layout(const ws::DialogSpec& message, HWND owner);
+    void Layout(const ws::MessageSpec& message, HWND owner);
 
     UniqueFont font_;
     std::vector<HWND> buttons_;  // children: they go with the dialog

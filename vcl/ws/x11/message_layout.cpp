@@ -1,4 +1,4 @@
-#include "vcl/ws/x11/dialog_layout.h"
+#include "vcl/ws/x11/message_layout.h"
 
 #include <algorithm>
 #include <utility>
@@ -105,13 +105,13 @@ std::vector<std::string> WrapText(const std::string& utf8, int maxWidth, const M
     return lines;
 }
 
-DialogLayout LayOutDialog(const std::string& text, const std::vector<std::string>& buttons, bool hasIcon,
-                          int maxTextWidth, int lineHeight, int pixelsPerInch, const MeasureText& measure) {
+MessageLayout LayOutDialog(const std::string& text, const std::vector<std::string>& buttons, bool hasIcon,
+                           int maxTextWidth, int lineHeight, int pixelsPerInch, const MeasureText& measure) {
     const auto px = [pixelsPerInch](int designPixels) { return (designPixels * pixelsPerInch + 48) / 96; };
     const int margin = px(12), iconSize = px(32), buttonHeight = px(23), buttonGap = px(8),
               bandPadding = px(11);
 
-    DialogLayout layout;
+    MessageLayout layout;
     const std::vector<std::string> lines = WrapText(text, maxTextWidth, measure);
     int textWidth = 0;
     for (const std::string& line : lines) textWidth = std::max(textWidth, measure(line));

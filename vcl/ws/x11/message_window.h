@@ -2,18 +2,18 @@
 // push buttons, the default one focused. It paints itself; presses go to the core.
 #pragma once
 
-#include "vcl/ws/x11/dialog_layout.h"
 #include "vcl/ws/x11/fonts.h"
+#include "vcl/ws/x11/message_layout.h"
 #include "vcl/ws/x11/painted_window.h"
 
 namespace x11 {
 
-class DialogWindow : public PaintedWindow {
+class MessageWindow : public PaintedWindow {
 public:
     // Shown at once, centred on the warning screen's monitor (or the primary one).
-    DialogWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
-                 const ws::DialogSpec& message, TopLevelWindow* owner, ::Window group,
-                 ws::WindowEvents& events);
+    MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
+                  const ws::MessageSpec& message, TopLevelWindow* owner, ::Window group,
+                  ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;
@@ -26,7 +26,7 @@ private:
     FontCache& fonts_;
     const OpenFont& font_;
     bool hasIcon_;
-    DialogLayout layout_;
+    MessageLayout layout_;
     int focused_;
     int pressed_ = -1;  // the button held down by the mouse
 };

@@ -7,7 +7,7 @@
 // to the clipboard and sounds the alert.
 class MessageEvents : public ws::WindowEvents {
 public:
-    explicit MessageEvents(const ws::DialogSpec& message) : message_(message) {}
+    explicit MessageEvents(const ws::MessageSpec& message) : message_(message) {}
     bool Done() const { return done_; }
 
 private:
@@ -15,10 +15,10 @@ private:
     void OnButton(int) override { done_ = true; }
     void OnCloseRequest() override { done_ = true; }
 
-    const ws::DialogSpec& message_;
+    const ws::MessageSpec& message_;
     bool done_ = false;
 };
 
 // The message as Ctrl+C puts it on the clipboard: caption, text and buttons between divider
 // lines, every line ended by CR LF.
-AnsiString MessageCopyText(const ws::DialogSpec& message);
+AnsiString MessageCopyText(const ws::MessageSpec& message);

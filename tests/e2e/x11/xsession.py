@@ -18,7 +18,8 @@ BELLCOUNT = BIN / "bellcount"
 WIDTH, HEIGHT = 1280, 1024
 
 _display_lock = threading.Lock()
-_next_display = 40
+# KIKEN_E2E_DISPLAY_BASE moves the numbers, so that two checkouts can run their suites at once.
+_next_display = 40 + int(os.environ.get("KIKEN_E2E_DISPLAY_BASE", 0))
 
 
 class Failure(AssertionError):

@@ -1,5 +1,33 @@
 #include "vcl/ansi_string.h"
 
+#include <algorithm>
+
+#include "vcl/utf8.h"
+
+namespace {
+
+bool IsUtf8(std::string_view s) {
+    for (std::size_t pos = 0, n = 0; pos < s.size(); pos += n)
+        if ((n = utf8::SequenceLength(s, pos)) == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+// '/' is never a trail byte in code page 932, so the parts can be told apart before their
+// encoding is known.
+AnsiString AnsiString::FromFileName(std::string_view bytes) {
+    AnsiString path;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(bytes.find('/', start), bytes.size());
+        const std::string_view part = bytes.substr(start, end - start);
+        path += IsUtf8(part) ? FromUtf8(part) : AnsiString(part);
+        if (end == bytes.size()) return path;
+        path += "/";
+        start = end + 1;
+    }
+}
+
 namespace mbcs {
 
 std::size_t CharLength(std::string_view s, std::size_t pos) {

@@ -19,6 +19,10 @@ public:
     // Conversion from and to UTF-8. FromUtf8 throws EConvertError on malformed UTF-8 and puts
     // '?' for characters the code page lacks.
     static AnsiString FromUtf8(std::string_view utf8);
+    // A path as POSIX systems keep it: bytes in no declared encoding. Each part between '/' is
+    // read as UTF-8 when it is well-formed UTF-8, else taken as code page 932 bytes as they
+    // stand (a folder unpacked from an archive made on Windows). Never fails.
+    static AnsiString FromFileName(std::string_view bytes);
     std::string ToUtf8() const;
 
     const std::string& Bytes() const { return bytes_; }

@@ -1,4 +1,6 @@
-// Code page 932 <-> UTF-8 through iconv.
+// Code page 932 <-> UTF-8, and to the encodings of other locales, through iconv.
+#include "vcl/codepage_iconv.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -53,13 +55,17 @@ AnsiString AnsiString::FromUtf8(std::string_view utf8) {
     return AnsiString(std::move(out));
 }
 
-std::string AnsiString::ToUtf8() const {
-    Converter cd = Open("UTF-8", "CP932");
+std::string AnsiString::ToUtf8() const { return ToEncoding(*this, "UTF-8"); }
+
+std::string ToEncoding(const AnsiString& text, const std::string& encoding) {
+    Converter cd = Open((encoding + "//TRANSLIT").c_str(), "CP932");
+    const std::string& bytes = text.Bytes();
     std::string out;
-    out.reserve(bytes_.size() * 3 / 2);
-    for (std::size_t pos = 0; pos < bytes_.size();) {
-        std::size_t n = mbcs::CharLength(bytes_, pos);
-        if (!ConvertPiece(cd.get(), std::string_view(bytes_).substr(pos, n), out)) out += '?';
+    out.reserve(bytes.size() * 3 / 2);
+    // One character at a time, so that one the encoding lacks becomes '?' on its own.
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t n = mbcs::CharLength(bytes, pos);
+        if (!ConvertPiece(cd.get(), std::string_view(bytes).substr(pos, n), out)) out += '?';
         pos += n;
     }
     return out;

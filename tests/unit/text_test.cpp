@@ -3,6 +3,7 @@
 
 #include "simulation.h"
 #include "vcl/application.h"
+#include "vcl/codepage_iconv.h"
 #include "vcl/exceptions.h"
 #include "vcl/sysutils.h"
 
@@ -38,6 +39,45 @@ TEST(Title, KeepsAtMost255BytesAndNeverSplitsACharacter) {
     for (int i = 0; i < 200; ++i) kanji += "\x95\x5C";  // 表
     const AnsiString title = TitleFromExecutablePath(AnsiString("C:\\" + kanji + ".exe"));
     EXPECT_EQ(title.Length(), 254);
+}
+
+// A path is bytes: parts that are well-formed UTF-8 are read as UTF-8, the others are taken as
+// code page 932 bytes, and the title rules then apply to those bytes unchanged.
+TEST(FileNames, AreUtf8WhereWellFormedElseCodePage932) {
+    const std::string sjisFolder = "\x95\x5C\x8E\xA6";  // 表示, trail byte '\\'
+    const std::string sjisName =
+        "\x95\x5C\x8E\xA6\x83\x41\x83\x76\x83\x8A"
+        "ABC.EXE";  // 表示アプリABC.EXE
+    const struct {
+        std::string bytes;
+        const char* path;  // UTF-8
+        const char* title;
+    } cases[] = {
+        {"/usr/bin/kiken", "/usr/bin/kiken", "kiken"},
+        {"/home/\xE8\xA1\xA8\xE7\xA4\xBA/Game.exe", "/home/表示/Game.exe", "Game"},
+        {"/tmp/" + sjisFolder + "/kiken", "/tmp/表示/kiken", "kiken"},
+        {"/tmp/" + sjisFolder + "/" + sjisName, "/tmp/表示/表示アプリABC.EXE", "表示アプリabc"},
+        {"/tmp/" + sjisFolder +
+             "/\xE3\x82\xA2"
+             "BC.exe",
+         "/tmp/表示/アBC.exe", "アbc"},
+        // Bytes that are neither: kept, and shown as '?' where no character can be made of them.
+        {"/tmp/\xFF\xFE.exe", "/tmp/??.exe", "??"},
+    };
+    for (const auto& c : cases) {
+        const AnsiString path = AnsiString::FromFileName(c.bytes);
+        EXPECT_EQ(path.ToUtf8(), c.path) << c.path;
+        EXPECT_EQ(TitleFromExecutablePath(path).ToUtf8(), c.title) << c.path;
+    }
+}
+
+// Lines for the terminal go out in the locale's encoding, whatever it is.
+TEST(TerminalText, IsInTheLocalesEncodingWithMissingCharactersReplaced) {
+    const AnsiString line = Sjis("kiken: 表示 ok");
+    EXPECT_EQ(ToEncoding(line, "UTF-8"), "kiken: 表示 ok");
+    EXPECT_EQ(ToEncoding(line, "EUC-JP"), "kiken: \xC9\xBD\xBC\xA8 ok");
+    EXPECT_EQ(ToEncoding(line, "ANSI_X3.4-1968"), "kiken: ?? ok");  // the C locale's
+    EXPECT_THROW(ToEncoding(line, "NO-SUCH-ENCODING"), EConvertError);
 }
 
 TEST(Numbers, StrToIntTakesDecimalTextOnly) {

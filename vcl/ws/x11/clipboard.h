@@ -1,5 +1,6 @@
 // The CLIPBOARD selection, owned through a window of our own that is never shown. Other
-// clients ask for the text with SelectionRequest events, answered from the loop.
+// clients ask for the text with SelectionRequest events, answered from the loop as ICCCM says;
+// at exit the text goes to a clipboard manager, if one runs, so that it outlives the program.
 #pragma once
 
 #include "vcl/ws/x11/xlib.h"
@@ -17,17 +18,25 @@ public:
     explicit Clipboard(Connection& connection);
 
     ::Window window() const { return window_.get(); }
-    // Takes the selection with the text (UTF-8); false when the server gave it to another client.
+    // Takes the selection with the text (UTF-8) at the server time of the user's request;
+    // false when the server gave it to another client.
     bool Set(std::string utf8, Time time);
     // Handles the selection events addressed to our window.
     void Handle(const XEvent& event);
+    // Asks the clipboard manager to take a copy of the text we own (its SAVE_TARGETS), and
+    // answers its requests until it has, for a second at most.
+    void HandOver();
 
 private:
     void Answer(const XSelectionRequestEvent& request);
+    // Puts the text as `target` into the requestor's property; false when it has no such form.
+    bool Convert(::Window requestor, Atom target, Atom property);
+    bool ConvertMultiple(::Window requestor, Atom pairs);
 
     Connection& connection_;
     WindowHandle window_;
     std::optional<std::string> text_;
+    Time time_ = CurrentTime;
 };
 
 }  // namespace x11

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
+#include "vcl/ws/x11/executable.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {
@@ -33,7 +35,13 @@ TopLevelWindow::TopLevelWindow(Kind kind, Connection& connection, WindowRegistry
         XTextProperty machine{reinterpret_cast<unsigned char*>(host), XA_STRING, 8, std::strlen(host)};
         XSetWMClientMachine(display(), id(), &machine);
     }
-    XClassHint classHint{const_cast<char*>("kiken"), const_cast<char*>("Kiken")};
+    // The program's name and class, as X programs give them: its file name, and the same with
+    // a capital first letter.
+    std::string name = ExecutableFileName();
+    std::string programClass = name;
+    if (!programClass.empty())
+        programClass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    XClassHint classHint{name.data(), programClass.data()};
     XSetClassHint(display(), id(), &classHint);
     registry_.Add(this);
 }

@@ -2,12 +2,10 @@
 
 #include <X11/XKBlib.h>
 #include <poll.h>
-#include <unistd.h>
-
-#include <climits>
 
 #include "vcl/ws/embedded_resources.h"
 #include "vcl/ws/x11/app_window.h"
+#include "vcl/ws/x11/executable.h"
 #include "vcl/ws/x11/form_window.h"
 #include "vcl/ws/x11/message_window.h"
 
@@ -41,11 +39,10 @@ Time EventTime(const XEvent& event) {
 
 X11Backend::X11Backend() : fonts_(connection_), clipboard_(connection_) {}
 
-AnsiString X11Backend::ExecutablePath() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-    return AnsiString::FromUtf8(std::string_view(path, n > 0 ? static_cast<std::size_t>(n) : 0));
-}
+// What was copied outlives the program, as it does where the system keeps the clipboard.
+X11Backend::~X11Backend() { clipboard_.HandOver(); }
+
+AnsiString X11Backend::ExecutablePath() { return AnsiString::FromFileName(ExecutablePathBytes()); }
 
 std::optional<std::string> X11Backend::LoadResource(const std::string& name) {
     if (auto data = ws::FindEmbeddedResource(name)) return std::string(*data);

@@ -14,6 +14,7 @@ namespace x11 {
 class X11Backend : public ws::Backend {
 public:
     X11Backend();
+    ~X11Backend() override;
 
     AnsiString ExecutablePath() override;
     std::optional<std::string> LoadResource(const std::string& name) override;

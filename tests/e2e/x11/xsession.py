@@ -2,6 +2,7 @@
 test, and what another client can see and do on that display (properties, pixels, keys, clicks,
 close requests, the clipboard)."""
 
+import contextlib
 import ctypes
 import os
 import re
@@ -15,6 +16,7 @@ ROOT = Path(__file__).resolve().parents[3]
 BIN = ROOT / "build" / "linux" / "bin"
 KIKEN = BIN / "kiken"
 BELLCOUNT = BIN / "bellcount"
+SELECTION = BIN / "selection"
 WIDTH, HEIGHT = 1280, 1024
 
 _display_lock = threading.Lock()
@@ -98,6 +100,16 @@ _xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes
 for _name in ["XMapWindow", "XUnmapWindow"]:
     getattr(_xlib, _name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_xlib.XStringToKeysym.restype = ctypes.c_ulong
+_xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+_xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xlib.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+_xlib.XkbUseExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+_xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+XKB_USE_CORE_KBD = 0x100
+_xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 CLIENT_MESSAGE = 33
 SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
@@ -111,6 +123,7 @@ class Session:
         self.dir.mkdir(parents=True)
         self.processes = []
         self.kiken = None
+        self.class_name = "kiken"
         self.shots = 0
         self._start_server(dpi)
         if resources:
@@ -172,7 +185,12 @@ class Session:
         return subprocess.run(argv, env=self.env, capture_output=True, timeout=20).returncode
 
     def start_kiken(self, argv=None):
-        self.kiken = self.spawn(argv or [str(KIKEN)], "kiken")
+        argv = argv or [str(KIKEN)]
+        # The program's windows carry its file name as their class; one that is not ASCII is
+        # found by the process instead.
+        name = os.path.basename(os.fsdecode(argv[-1]))
+        self.class_name = name if name.isascii() else None
+        self.kiken = self.spawn(argv, "kiken")
         return self.kiken
 
     def exit_status(self, timeout):
@@ -227,8 +245,11 @@ class Session:
         return [] if not value else [int(v, 0) for v in value.replace("\n", ",").split(",") if v.strip()]
 
     def program_windows(self):
-        """The program's top-level windows, by their class."""
-        out = self.run(["xdotool", "search", "--classname", "^kiken$"])
+        """The program's top-level windows, by their class (the executable's file name)."""
+        if self.class_name is None:
+            out = self.run(["xdotool", "search", "--pid", str(self.kiken.pid)])
+        else:
+            out = self.run(["xdotool", "search", "--classname", f"^{re.escape(self.class_name)}$"])
         return [int(w) for w in out.split()]
 
     def client_list(self):
@@ -264,6 +285,29 @@ class Session:
     def key(self, *keys):
         self.run(["xdotool", "key", "--delay", "50", *keys])
 
+    def keycode(self, keysym):
+        """The keycode that types the keysym in the keyboard map now."""
+        with self._connection() as display:
+            return _xlib.XKeysymToKeycode(display, _xlib.XStringToKeysym(keysym.encode()))
+
+    def press(self, *keys):
+        """Holds the keys down together, then lets them go, as fingers do: names are keysyms of
+        the map now, numbers keycodes. Unlike xdotool, it leaves the active layout alone."""
+        codes = [key if isinstance(key, int) else self.keycode(key) for key in keys]
+        with self._connection() as display:
+            for code in codes:
+                _xtst.XTestFakeKeyEvent(display, code, 1, 0)
+            for code in reversed(codes):
+                _xtst.XTestFakeKeyEvent(display, code, 0, 0)
+            _xlib.XSync(display, 0)
+
+    def lock_group(self, group):
+        """Switches the keyboard to another of its layouts, as a layout switcher does."""
+        with self._connection() as display:
+            _xlib.XkbUseExtension(display, None, None)
+            check(_xlib.XkbLockGroup(display, XKB_USE_CORE_KBD, group), "XkbLockGroup failed")
+            _xlib.XSync(display, 0)
+
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
 
@@ -280,6 +324,15 @@ class Session:
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=self.env,
                                 capture_output=True, timeout=10)
         return result.stdout if result.returncode == 0 else None
+
+    @contextlib.contextmanager
+    def _connection(self):
+        display = _xlib.XOpenDisplay(self.display.encode())
+        check(display, f"cannot open {self.display}")
+        try:
+            yield display
+        finally:
+            _xlib.XCloseDisplay(display)
 
     def _send(self, window, message_type, data, to_root):
         display = _xlib.XOpenDisplay(self.display.encode())

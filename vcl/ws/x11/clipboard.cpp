@@ -102,11 +102,12 @@ bool Clipboard::Convert(::Window requestor, Atom target, Atom property) {
     return true;
 }
 
-// The property holds pairs of target and property, each converted on its own; a pair that
-// cannot be has its property replaced by None, and the list is written back.
+// The property holds pairs of target and property (its type is not checked: the pairs matter),
+// each converted on its own; a pair that cannot be has its property replaced by None, and the
+// list is written back.
 bool Clipboard::ConvertMultiple(::Window requestor, Atom pairs) {
     Display* display = connection_.display();
-    std::vector<long> list = GetCardinals(display, requestor, pairs, connection_.atoms().ATOM_PAIR);
+    std::vector<long> list = GetCardinals(display, requestor, pairs, AnyPropertyType);
     if (list.empty()) return false;
     for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
         const auto target = static_cast<Atom>(list[i]), property = static_cast<Atom>(list[i + 1]);

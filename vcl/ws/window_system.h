@@ -52,6 +52,9 @@ enum class ShowRequest { Default, Maximized, MinimizedNoActivate };
 
 enum class WindowState { Hidden, Normal, Maximized, Minimized };
 
+// C is the key a shortcut names by its letter: the one that types c in the active layout, or,
+// where that layout types no Latin letters (Cyrillic, Greek), the key in the same place. So
+// Ctrl+C works on every keyboard layout.
 enum class Key { Enter, Escape, C, Other };
 
 enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4, kSuper = 8 };
@@ -143,7 +146,8 @@ public:
     virtual ~Backend() = default;
 
     // The running executable: its full path and the resources built into it (MAINICON as an
-    // .ico file, SKULL as a .bmp file, TFORM1 as UTF-8 text).
+    // .ico file, SKULL as a .bmp file, TFORM1 as UTF-8 text). The path never fails to convert:
+    // where the system keeps bytes, a part that is not UTF-8 is taken as code page 932.
     virtual AnsiString ExecutablePath() = 0;
     virtual std::optional<std::string> LoadResource(const std::string& name) = 0;
     virtual ShowRequest StartupShowRequest() = 0;
@@ -176,6 +180,8 @@ public:
     // The default alert sound; returns at once.
     virtual void Beep() = 0;
     // Replaces the clipboard's contents with the text; false when the clipboard cannot be had.
+    // The text outlives the program: where the program itself serves the clipboard (X11), the
+    // backend hands it to a clipboard manager at exit when one runs, waiting a second at most.
     virtual bool SetClipboardText(const AnsiString& text) = 0;
 };
 

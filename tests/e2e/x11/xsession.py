@@ -106,6 +106,7 @@ _xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
 _xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _xlib.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
 _xlib.XkbUseExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+_xlib.XkbGetState.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
 _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 XKB_USE_CORE_KBD = 0x100
 _xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
@@ -307,6 +308,14 @@ class Session:
             _xlib.XkbUseExtension(display, None, None)
             check(_xlib.XkbLockGroup(display, XKB_USE_CORE_KBD, group), "XkbLockGroup failed")
             _xlib.XSync(display, 0)
+
+    def active_group(self):
+        """The keyboard layout in use: its index in the keymap."""
+        with self._connection() as display:
+            _xlib.XkbUseExtension(display, None, None)
+            state = (ctypes.c_ubyte * 32)()  # XkbStateRec, whose first member is the group
+            _xlib.XkbGetState(display, XKB_USE_CORE_KBD, state)
+            return state[0]
 
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])

@@ -12,8 +12,11 @@ namespace {
 
 bool IsLatinLetter(KeySym sym) { return (sym >= XK_a && sym <= XK_z) || (sym >= XK_A && sym <= XK_Z); }
 
-// Keys that type a character, as opposed to Enter, the arrows or the modifiers.
-bool TypesCharacter(KeySym sym) { return (sym > 0 && sym < 0xFF00) || (sym & 0xFF000000) == 0x01000000; }
+// A character beyond Latin-1 (Cyrillic, Greek, ...), as opposed to Latin text, Enter, the arrows
+// or the modifiers; keysyms 0x100..0xFEFF are such characters, as are Unicode keysyms past U+00FF.
+bool BeyondLatin1(KeySym sym) {
+    return (sym > 0xFF && sym < 0xFF00) || (sym > 0x010000FF && sym <= 0x0110FFFF);
+}
 
 // The letter on a US keyboard at the key's place, which XKB names by row and column ("AB03").
 KeySym UsLetterAt(Display* display, KeyCode code) {
@@ -38,17 +41,16 @@ KeySym UsLetterAt(Display* display, KeyCode code) {
     return NoSymbol;
 }
 
-// The unshifted symbol of the key in the active layout. Where that types a character but no
-// Latin letter (Cyrillic, Greek), a shortcut goes by the key itself: the Latin letter another
-// layout of the keymap has on it, else the letter a US keyboard has at that place. So Ctrl+C is
-// the C key on every layout.
+// The unshifted symbol of the key in the active layout. Where that is a character beyond
+// Latin-1, a shortcut goes by the key itself: the Latin letter another layout of the keymap has
+// on it, else the letter a US keyboard has at that place. So Ctrl+C is the C key on every layout.
 KeySym ShortcutSymbol(const XKeyEvent& event) {
     KeySym sym = NoSymbol;
     unsigned consumed = 0;
     const unsigned group = XkbGroupForCoreState(event.state);
     XkbLookupKeySym(event.display, static_cast<KeyCode>(event.keycode), XkbBuildCoreState(0, group),
                     &consumed, &sym);
-    if (!TypesCharacter(sym) || IsLatinLetter(sym)) return sym;
+    if (!BeyondLatin1(sym)) return sym;
     for (int other = 0; other < XkbNumKbdGroups; ++other) {
         const KeySym latin = XkbKeycodeToKeysym(event.display, static_cast<KeyCode>(event.keycode), other, 0);
         if (IsLatinLetter(latin)) return latin;

@@ -42,9 +42,8 @@ void BufferCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font&
     TextOutUtf8(x, y, text.ToUtf8(), static_cast<const FontHandle&>(font).font, color);
 }
 
-void BufferCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const OpenFont& font, ws::Rgb color) {
-    XftDrawStringUtf8(buffer_.draw(), Color(color).get(), font.xft, x, y + font.ascent,
-                      reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
+void BufferCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const text::Font& font, ws::Rgb color) {
+    fonts_.Draw(buffer_.draw(), Color(color).get(), x, y, utf8, font);
 }
 
 // Runs of equal opaque pixels go as one rectangle each: a small picture is a few dozen.

@@ -35,19 +35,21 @@ private:
 // The core's painting primitives on a back buffer.
 class BufferCanvas : public ws::Canvas {
 public:
-    BufferCanvas(Connection& connection, BackBuffer& buffer) : connection_(connection), buffer_(buffer) {}
+    BufferCanvas(Connection& connection, FontCache& fonts, BackBuffer& buffer)
+        : connection_(connection), fonts_(fonts), buffer_(buffer) {}
 
     ws::Size ClientSize() const override { return buffer_.size(); }
     void FillRect(const ws::Rect& rect, ws::Rgb color) override;
     void TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) override;
     void Draw(int x, int y, const ws::Image& image) override;
 
-    void TextOutUtf8(int x, int y, const std::string& utf8, const OpenFont& font, ws::Rgb color);
+    void TextOutUtf8(int x, int y, const std::string& utf8, const text::Font& font, ws::Rgb color);
 
 private:
     XftColorHandle Color(ws::Rgb rgb) const;
 
     Connection& connection_;
+    FontCache& fonts_;
     BackBuffer& buffer_;
 };
 

@@ -1,32 +1,22 @@
-// Fonts: a face, charset and height matched by fontconfig and opened with Xft, kept open for
-// the life of the connection (the program uses a handful).
+// Fonts: the text layer chooses the faces and lays text out; Xft draws the glyphs, one Xft
+// font per face, all kept open for the life of the connection (the program uses a handful).
 #pragma once
 
 #include "vcl/ws/x11/xlib.h"
 
 #include <map>
 #include <string>
-#include <tuple>
 
+#include "vcl/ws/text/text.h"
 #include "vcl/ws/window_system.h"
 #include "vcl/ws/x11/connection.h"
 
 namespace x11 {
 
-// An open font and its vertical metrics, which is what text is laid out with.
-struct OpenFont {
-    XftFont* xft;
-    int ascent;
-    int descent;
-    // Opened from another face than the one asked for.
-    bool substitute;
-    int Height() const { return ascent + descent; }
-};
-
 // The handle the core holds; the font itself stays in the cache.
 struct FontHandle : ws::Font {
-    explicit FontHandle(const OpenFont& open) : font(open) {}
-    const OpenFont& font;
+    explicit FontHandle(const text::Font& open) : font(open) {}
+    const text::Font& font;
 };
 
 class FontCache {
@@ -37,18 +27,23 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
     // Throws EOutOfResources when not even a substitute can be opened.
-    const OpenFont& Get(const ws::FontSpec& font);
-    // The font of message windows: a Japanese-capable sans serif of 9 points.
-    const OpenFont& MessageFont(int pixelsPerInch);
+    const text::Font& Get(const ws::FontSpec& font) { return library_.Get(font); }
+    // The font of message windows: a Japanese UI face of 9 points.
+    const text::Font& MessageFont(int pixelsPerInch) { return library_.MessageFont(pixelsPerInch); }
 
     // The advance width of the text and the font's height.
-    ws::Size Extent(const OpenFont& font, const std::string& utf8) const;
+    ws::Size Extent(const text::Font& font, const std::string& utf8) const;
+    // Draws the text with its top-left corner at x, y.
+    void Draw(XftDraw* draw, const XftColor* color, int x, int y, const std::string& utf8,
+              const text::Font& font);
 
 private:
-    const OpenFont& Open(const std::string& family, bool japanese, double pixelSize);
+    XftFont* XftFor(const text::Face& face);
 
     Connection& connection_;
-    std::map<std::tuple<std::string, bool, double>, OpenFont> fonts_;
+    text::FontLibrary library_;
+    // Closed before the library's faces, which they draw with.
+    std::map<const text::Face*, XftFont*> xft_;
 };
 
 }  // namespace x11

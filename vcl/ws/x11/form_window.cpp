@@ -14,9 +14,9 @@ constexpr long kSourceApplication = 1;
 
 }  // namespace
 
-FormWindow::FormWindow(Connection& connection, WindowRegistry& registry, ::Window owner,
+FormWindow::FormWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts, ::Window owner,
                        ws::WindowEvents& events)
-    : PaintedWindow(Kind::Form, connection, registry, events, {0, 0, 1, 1}, KeyPressMask) {
+    : PaintedWindow(Kind::Form, connection, registry, events, {0, 0, 1, 1}, KeyPressMask), fonts_(fonts) {
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
     SetTransientFor(owner);
@@ -104,7 +104,7 @@ void FormWindow::Handle(const XEvent& event) {
 
 void FormWindow::PaintBuffer() {
     buffer().Resize(size_);
-    BufferCanvas canvas(connection_, buffer());
+    BufferCanvas canvas(connection_, fonts_, buffer());
     events_.OnPaint(canvas);
 }
 

@@ -6,13 +6,15 @@
 // sent as a message after); without one by taking the monitor's bounds ourselves.
 #pragma once
 
+#include "vcl/ws/x11/fonts.h"
 #include "vcl/ws/x11/painted_window.h"
 
 namespace x11 {
 
 class FormWindow : public PaintedWindow {
 public:
-    FormWindow(Connection& connection, WindowRegistry& registry, ::Window owner, ws::WindowEvents& events);
+    FormWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts, ::Window owner,
+               ws::WindowEvents& events);
 
     void SetBounds(const ws::Rect& bounds) override;
     void Show(ws::WindowState state) override;
@@ -25,6 +27,7 @@ private:
     std::vector<Atom> StateAtoms() const;
     void PaintBuffer() override;
 
+    FontCache& fonts_;
     ws::Rect bounds_;  // the restored place
     ws::Size size_;    // the size the window has now
     bool maximized_ = false;

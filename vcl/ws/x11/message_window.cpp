@@ -29,7 +29,7 @@ ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
     return connection.PrimaryMonitor();
 }
 
-MessageLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& font,
+MessageLayout LayOut(Connection& connection, FontCache& fonts, const text::Font& font,
                      const ws::MessageSpec& message, const ws::Rect& monitor) {
     std::vector<std::string> captions;
     for (const AnsiString& caption : message.buttons) {
@@ -39,7 +39,7 @@ MessageLayout LayOut(Connection& connection, FontCache& fonts, const OpenFont& f
     }
     const MeasureText measure = [&](const std::string& utf8) { return fonts.Extent(font, utf8).width; };
     return LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::MessageIcon::Error,
-                        monitor.width / 2, font.Height(), connection.PixelsPerInch(), measure);
+                        monitor.width / 2, font.height(), connection.PixelsPerInch(), measure);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ void MessageWindow::Handle(const XEvent& event) {
 }
 
 void MessageWindow::PaintBuffer() {
-    BufferCanvas canvas(connection_, buffer());
+    BufferCanvas canvas(connection_, fonts_, buffer());
     const ws::Size size = layout_.size;
     canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
     canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);

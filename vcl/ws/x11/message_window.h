@@ -24,7 +24,7 @@ private:
     void PaintButton(BufferCanvas& canvas, int index);
 
     FontCache& fonts_;
-    const OpenFont& font_;
+    const text::Font& font_;
     bool hasIcon_;
     MessageLayout layout_;
     int focused_;

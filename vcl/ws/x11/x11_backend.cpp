@@ -56,8 +56,8 @@ std::unique_ptr<ws::Window> X11Backend::CreateAppWindow(ws::WindowEvents& events
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(connection_, registry_, static_cast<TopLevelWindow&>(owner).id(),
-                                        events);
+    return std::make_unique<FormWindow>(connection_, registry_, fonts_,
+                                        static_cast<TopLevelWindow&>(owner).id(), events);
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
@@ -77,7 +77,7 @@ ws::Size X11Backend::TextExtent(const ws::Font& font, const AnsiString& text) {
 }
 
 bool X11Backend::IsSubstitute(const ws::Font& font) {
-    return static_cast<const FontHandle&>(font).font.substitute;
+    return static_cast<const FontHandle&>(font).font.substitute();
 }
 
 ws::TimerQueue::TimePoint X11Backend::Now() {

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Makes the built-in fallback face: the characters the program itself can show, cut from a
+freely licensed Japanese face, so that no text of ours is ever drawn as boxes.
+
+make_fallback_face.py FONT INDEX OUT SOURCE...
+
+The characters are those of the string literals in the C++ SOURCEs (code page 932 where they
+are written as byte escapes, UTF-8 otherwise), of the quoted strings in the layout SOURCEs
+(.dfm), and printable ASCII. Fails, naming them, when a character is missing from the face
+made, so a caption added to the program cannot end up as a box on a user's screen."""
+import re
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+_CPP_TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
+_ESCAPES = {"n": 10, "r": 13, "t": 9, "0": 0, "\\": 92, '"': 34, "'": 39, "?": 63, "a": 7}
+
+
+def literal_bytes(body):
+    """The bytes a C++ string literal's body stands for."""
+    out, i = bytearray(), 0
+    while i < len(body):
+        c = body[i]
+        if c != "\\":
+            out += c.encode()
+            i += 1
+        elif body[i + 1] == "x":
+            digits = re.match(r"[0-9A-Fa-f]+", body[i + 2:]).group()
+            out.append(int(digits, 16))
+            i += 2 + len(digits)
+        else:
+            out.append(_ESCAPES[body[i + 1]])
+            i += 2
+    return bytes(out)
+
+
+def cpp_texts(source):
+    """The texts of a C++ source's string literals; adjacent literals are one text."""
+    texts, last_end = [], None
+    for m in _CPP_TOKEN.finditer(source):
+        token = m.group()
+        if not token.startswith('"'):
+            continue
+        raw = literal_bytes(token[1:-1])
+        if last_end is not None and source[last_end:m.start()].strip() == "":
+            texts[-1] += raw
+        else:
+            texts.append(raw)
+        last_end = m.end()
+    # Byte escapes above 0x7F are code page 932, the program's own text encoding.
+    return [decode(raw) for raw in texts]
+
+
+def decode(raw):
+    try:
+        return raw.decode("utf-8")
+    except UnicodeDecodeError:
+        return raw.decode("cp932")
+
+
+def dfm_texts(source):
+    return [m.group(1).replace("''", "'") for m in re.finditer(r"'((?:[^'\n]|'')*)'", source)]
+
+
+def shown_characters(paths):
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for path in paths:
+        source = open(path, encoding="utf-8").read()
+        texts = dfm_texts(source) if path.endswith(".dfm") else cpp_texts(source)
+        for text in texts:
+            chars.update(c for c in text if c.isprintable() or c == "\u3000")
+    return sorted(chars)
+
+
+def main():
+    font_path, index, out, sources = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+    chars = shown_characters(sources)
+    options = subset.Options()
+    options.font_number = index
+    options.hinting = False
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    font = subset.load_font(font_path, options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[ord(c) for c in chars])
+    subsetter.subset(font)
+    subset.save_font(font, out, options)
+
+    cmap = TTFont(out).getBestCmap()
+    missing = [c for c in chars if ord(c) not in cmap]
+    if missing:
+        names = " ".join(f"U+{ord(c):04X} {c!r}" for c in missing)
+        sys.exit(f"make_fallback_face: {font_path} lacks characters the program shows: {names}")
+    print(f"make_fallback_face: {len(chars)} characters")
+
+
+if __name__ == "__main__":
+    main()

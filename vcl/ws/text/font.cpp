@@ -1,0 +1,89 @@
+#include "vcl/utf8.h"
+#include "vcl/ws/text/text.h"
+
+namespace text {
+
+namespace {
+
+// The character at s[pos] and its length; a malformed byte stands for U+FFFD.
+std::pair<char32_t, std::size_t> Decode(std::string_view s, std::size_t pos) {
+    const std::size_t n = utf8::SequenceLength(s, pos);
+    if (n == 0) return {U'\uFFFD', 1};
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
+    if (n == 1) return {byte(0), 1};
+    char32_t ch = byte(0) & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) ch = (ch << 6) | (byte(i) & 0x3F);
+    return {ch, n};
+}
+
+bool IsColorFont(FcPattern* font) {
+    FcBool color = FcFalse;
+    return FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color;
+}
+
+}  // namespace
+
+Font::Font(FontLibrary& library, FcPattern* request, const Face& face, int ascent, int descent,
+           bool substitute)
+    : library_(library),
+      request_(request),
+      face_(face),
+      ascent_(ascent),
+      descent_(descent),
+      substitute_(substitute) {}
+
+Font::~Font() {
+    if (fallbacks_ != nullptr) FcFontSetDestroy(fallbacks_);
+    FcPatternDestroy(request_);
+}
+
+std::vector<PlacedGlyph> Font::Shape(std::string_view utf8) const {
+    std::vector<PlacedGlyph> glyphs;
+    int x = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto [ch, n] = Decode(utf8, pos);
+        pos += n;
+        if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
+        const Face& face = FaceFor(ch);
+        const unsigned index = face.GlyphIndex(ch);
+        glyphs.push_back({&face, index, x});
+        x += face.Advance(index);
+    }
+    return glyphs;
+}
+
+int Font::Advance(std::string_view utf8) const {
+    const std::vector<PlacedGlyph> glyphs = Shape(utf8);
+    return glyphs.empty() ? 0 : glyphs.back().x + glyphs.back().face->Advance(glyphs.back().index);
+}
+
+// The main face if it has the character; else the first installed face fontconfig sorts for
+// the request that has it; else the built-in face; else the main face's "missing" glyph.
+const Face& Font::FaceFor(char32_t ch) const {
+    if (face_.GlyphIndex(ch) != 0) return face_;
+    if (auto it = fallbackFor_.find(ch); it != fallbackFor_.end()) return *it->second;
+    const double pixelSize = face_.pixelSize();
+    if (fallbacks_ == nullptr) {
+        FcResult result = FcResultNoMatch;
+        fallbacks_ = FcFontSort(nullptr, request_, FcTrue, nullptr, &result);
+    }
+    const Face* found = nullptr;
+    for (int i = 0; fallbacks_ != nullptr && i < fallbacks_->nfont && found == nullptr; ++i) {
+        FcPattern* candidate = fallbacks_->fonts[i];
+        FcCharSet* chars = nullptr;
+        if (IsColorFont(candidate) ||
+            FcPatternGetCharSet(candidate, FC_CHARSET, 0, &chars) != FcResultMatch ||
+            !FcCharSetHasChar(chars, ch))
+            continue;
+        const Face* face = library_.OpenFace(FcFontRenderPrepare(nullptr, request_, candidate), pixelSize);
+        if (face != nullptr && face->GlyphIndex(ch) != 0) found = face;
+    }
+    if (found == nullptr) {
+        const Face& builtIn = library_.BuiltInFace(pixelSize);
+        found = builtIn.GlyphIndex(ch) != 0 ? &builtIn : &face_;
+    }
+    fallbackFor_.emplace(ch, found);
+    return *found;
+}
+
+}  // namespace text

@@ -79,7 +79,7 @@ def main():
     chars = shown_characters(sources)
     options = subset.Options()
     options.font_number = index
-    options.hinting = False
+    options.layout_features.append("palt")  # the proportional widths of a proportional request
     options.name_IDs = ["*"]
     options.notdef_outline = True
     font = subset.load_font(font_path, options)

@@ -59,20 +59,20 @@ def claim_display():
 class Picture:
     """A screenshot as raw RGB bytes."""
 
-    def __init__(self, png):
-        self.png = png
+    def __init__(self, png, width=WIDTH, height=HEIGHT):
+        self.png, self.width, self.height = png, width, height
         self.data = subprocess.run(["convert", str(png), "-depth", "8", "rgb:-"], check=True,
                                    capture_output=True).stdout
-        check(len(self.data) == WIDTH * HEIGHT * 3, f"unexpected screenshot size of {png}")
+        check(len(self.data) == width * height * 3, f"unexpected screenshot size of {png}")
 
     def at(self, x, y):
-        i = (y * WIDTH + x) * 3
+        i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
 
     def pixels(self, box):
         x0, y0, w, h = box
-        for y in range(max(y0, 0), min(y0 + h, HEIGHT)):
-            for x in range(max(x0, 0), min(x0 + w, WIDTH)):
+        for y in range(max(y0, 0), min(y0 + h, self.height)):
+            for x in range(max(x0, 0), min(x0 + w, self.width)):
                 yield x, y, self.at(x, y)
 
     def count(self, box, colour):
@@ -117,8 +117,11 @@ SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureR
 
 
 class Session:
-    def __init__(self, name, window_manager=False, dpi=96, resources=None):
+    def __init__(self, name, window_manager=False, dpi=96, resources=None, size=(WIDTH, HEIGHT), fonts=None):
+        """fonts: a fontconfig file the program is started with (FONTCONFIG_FILE)."""
         self.name = name
+        self.size = size
+        self.fonts = fonts
         self.dir = ROOT / "build" / "e2e-x11" / name
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir.mkdir(parents=True)
@@ -159,7 +162,8 @@ class Session:
             self.number = claim_display()
             self.display = f":{self.number}"
             self.env = dict(os.environ, DISPLAY=self.display)
-            server = self.spawn(["Xvfb", self.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-dpi", str(dpi),
+            width, height = self.size
+            server = self.spawn(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24", "-dpi", str(dpi),
                                  "-nolisten", "tcp", "-noreset"], "xvfb")
             try:
                 wait_until(lambda: server.poll() is not None or Path(f"/tmp/.X11-unix/X{self.number}").exists(),
@@ -191,7 +195,8 @@ class Session:
         # found by the process instead.
         name = os.path.basename(os.fsdecode(argv[-1]))
         self.class_name = name if name.isascii() else None
-        self.kiken = self.spawn(argv, "kiken")
+        env = dict(self.env, FONTCONFIG_FILE=str(self.fonts)) if self.fonts else self.env
+        self.kiken = self.spawn(argv, "kiken", env=env)
         return self.kiken
 
     def exit_status(self, timeout):
@@ -327,7 +332,7 @@ class Session:
         self.shots += 1
         png = self.dir / f"{label or 'shot'}-{self.shots}.png"
         subprocess.run(["import", "-window", "root", str(png)], env=self.env, check=True, capture_output=True)
-        return Picture(png)
+        return Picture(png, *self.size)
 
     def clipboard(self, target="UTF8_STRING"):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=self.env,

@@ -1,3 +1,5 @@
+#include <hb-ft.h>
+
 #include <cmath>
 
 #include "vcl/ws/text/text.h"
@@ -18,20 +20,18 @@ Face::Face(FT_Face ft, FcPattern* pattern, std::string family)
 }
 
 Face::~Face() {
+    if (hb_ != nullptr) hb_font_destroy(hb_);
     FcPatternDestroy(pattern_);
     FT_Done_Face(ft_);
 }
 
 unsigned Face::GlyphIndex(char32_t ch) const { return FT_Get_Char_Index(ft_, ch); }
 
-// Unhinted advances, rounded: what the light hinting the desktop asks for keeps.
-int Face::Advance(unsigned glyph) const {
-    if (auto it = advances_.find(glyph); it != advances_.end()) return it->second;
-    FT_Fixed advance = 0;  // 16.16 pixels
-    FT_Get_Advance(ft_, glyph, FT_LOAD_TARGET_LIGHT, &advance);
-    const int pixels = static_cast<int>((advance + 0x8000) >> 16);
-    advances_.emplace(glyph, pixels);
-    return pixels;
+// Made on first use: most faces only measure and draw what a label needs. Unhinted metrics,
+// which the light hinting desktops ask for keeps.
+hb_font_t* Face::hb() const {
+    if (hb_ == nullptr) hb_ = hb_ft_font_create_referenced(ft_);
+    return hb_;
 }
 
 }  // namespace text

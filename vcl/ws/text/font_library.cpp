@@ -131,7 +131,8 @@ const Font& FontLibrary::Open(const std::string& family, bool japanese, double p
 
     FcPattern* request = Request(family, japanese, pixelSize);
     const bool installed = !family.empty() && IsInstalled(family);
-    const Substitution* substitution = installed ? nullptr : FindSubstitution(family);
+    const Substitution* named = FindSubstitution(family);
+    const Substitution* substitution = installed ? nullptr : named;
     const Face* face = nullptr;
     if (installed || !japanese) {
         if (FcPattern* match = Match(request, false)) face = OpenFace(match, pixelSize);
@@ -160,7 +161,9 @@ const Font& FontLibrary::Open(const std::string& family, bool japanese, double p
         descent = static_cast<int>(std::lround(pixelSize * substitution->descent));
     }
     const bool substitute = !family.empty() && !installed;
-    auto font = std::unique_ptr<Font>(new Font(*this, request, *face, ascent, descent, substitute));
+    const bool proportional = named != nullptr && named->proportional;
+    auto font =
+        std::unique_ptr<Font>(new Font(*this, request, *face, ascent, descent, substitute, proportional));
     return *fonts_.emplace(key, std::move(font)).first->second;
 }
 

@@ -11,20 +11,20 @@ namespace {
 // below, which makes a 12-pixel font exactly 12 pixels high.
 constexpr double kGothicAscent = 220.0 / 256, kGothicDescent = 36.0 / 256;
 
-// IPA's faces first (Takao is IPA's under another name), then VL (drawn on M+ and Sazanami,
-// with narrower kana), then Noto Sans CJK, whose ideographs fill the same em box; all have the
-// kanji, kana and punctuation of JIS X 0208. Proportional faces come in the widths of the
-// named proportional faces; for them VL PGothic is closer than Noto (full-width kana).
-const std::vector<std::string_view> kProportional = {"IPAPGothic", "TakaoPGothic", "VL PGothic",
-                                                     "Noto Sans CJK JP"};
+// Measured by the width of the longest caption at 24 pixels, 684 in the named face: IPA's faces
+// first (665; Takao is IPA's under another name), then Noto Sans CJK with its proportional
+// alternates (684), then VL, whose kana are all full-width (768). Fixed-width stand-ins all give
+// half-width digits. All have the kanji, kana and punctuation of JIS X 0208.
+const std::vector<std::string_view> kProportional = {"IPAPGothic", "TakaoPGothic", "Noto Sans CJK JP",
+                                                     "VL PGothic"};
 const std::vector<std::string_view> kFixed = {"IPAGothic", "TakaoGothic", "VL Gothic",
                                               "Noto Sans Mono CJK JP"};
 
 const std::array<Substitution, 4> kTable = {{
-    {"ＭＳ Ｐゴシック", kProportional, kGothicAscent, kGothicDescent},
-    {"ＪＳＰゴシック", kProportional, kGothicAscent, kGothicDescent},
-    {"$ＪＳゴシック", kFixed, kGothicAscent, kGothicDescent},
-    {kMessageFace, kProportional, kGothicAscent, kGothicDescent},
+    {"ＭＳ Ｐゴシック", kProportional, true, kGothicAscent, kGothicDescent},
+    {"ＪＳＰゴシック", kProportional, true, kGothicAscent, kGothicDescent},
+    {"$ＪＳゴシック", kFixed, false, kGothicAscent, kGothicDescent},
+    {kMessageFace, kProportional, true, kGothicAscent, kGothicDescent},
 }};
 
 }  // namespace

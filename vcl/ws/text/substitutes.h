@@ -12,6 +12,7 @@ struct Substitution {
     // Stand-ins in order of preference, each metric-compatible: the same em box, and fixed
     // widths for a fixed-width face, proportional ones for a proportional face.
     std::vector<std::string_view> faces;
+    bool proportional;
     // The named face's ascent and descent as fractions of its em, which a stand-in is laid out
     // with so that its glyphs sit where the named face's would.
     double ascent, descent;

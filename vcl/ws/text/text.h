@@ -23,6 +23,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include <fontconfig/fcfreetype.h>
+#include <hb.h>
 
 #include <cstdint>
 #include <map>
@@ -57,15 +58,15 @@ public:
     const std::string& family() const { return family_; }
     // The face's glyph for a character; 0 when it has none.
     unsigned GlyphIndex(char32_t ch) const;
-    // The glyph's advance in whole pixels.
-    int Advance(unsigned glyph) const;
+    // The face for HarfBuzz, which shapes text with it.
+    hb_font_t* hb() const;
 
 private:
     FT_Face ft_;
     FcPattern* pattern_;
     std::string family_;
     double pixelSize_ = 12;
-    mutable std::map<unsigned, int> advances_;
+    mutable hb_font_t* hb_ = nullptr;
 };
 
 // One glyph of a shaped text: the face that draws it and where its pen starts, in pixels from
@@ -93,22 +94,27 @@ public:
     // The face that draws the characters it has.
     const Face& face() const { return face_; }
 
-    // The glyphs of a UTF-8 text, left to right. Control characters take no room.
+    // The glyphs of a UTF-8 text, left to right, shaped by HarfBuzz (with proportional widths
+    // where the face has them as an alternative and the request is for a proportional face).
+    // Control characters take no room.
     std::vector<PlacedGlyph> Shape(std::string_view utf8) const;
     // The advance width of the text: where the pen stands after it.
     int Advance(std::string_view utf8) const;
 
 private:
     friend class FontLibrary;
-    Font(FontLibrary& library, FcPattern* request, const Face& face, int ascent, int descent,
-         bool substitute);
+    Font(FontLibrary& library, FcPattern* request, const Face& face, int ascent, int descent, bool substitute,
+         bool proportional);
     const Face& FaceFor(char32_t ch) const;
+    // Shapes the text into glyphs (when given somewhere to put them); returns its advance.
+    int Lay(std::string_view utf8, std::vector<PlacedGlyph>* glyphs) const;
 
     FontLibrary& library_;
     FcPattern* request_;  // owned; what fallback faces are sorted for
     const Face& face_;
     int ascent_, descent_;
     bool substitute_;
+    bool proportional_;
     mutable FcFontSet* fallbacks_ = nullptr;  // sorted on the first character face_ lacks
     mutable std::map<char32_t, const Face*> fallbackFor_;
 };

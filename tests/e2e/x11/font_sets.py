@@ -1,0 +1,186 @@
+"""The warning screen and the notice under the font sets Linux desktops ship: each scenario
+starts the program with a fontconfig setup of its own that holds only the set's faces (and
+DejaVu, which every desktop has), and checks what a user sees: the layout in its place at the
+display's density, real glyphs rather than boxes, and the countdown on screen."""
+
+import subprocess
+import threading
+import time
+
+from xsession import ROOT, Failure, check
+
+FONT_DIRS = {
+    "ipa": ["/usr/share/fonts/opentype/ipafont-gothic"],
+    "noto": ["/usr/share/fonts/opentype/noto"],
+    "vl": ["/usr/share/fonts/truetype/vlgothic"],
+    "ipa+noto+vl": ["/usr/share/fonts/opentype/ipafont-gothic", "/usr/share/fonts/opentype/noto",
+                    "/usr/share/fonts/truetype/vlgothic"],
+    "none": [],
+}
+SETS_DIR = ROOT / "build" / "e2e-x11" / "font-sets"
+_set_locks = {name: threading.Lock() for name in FONT_DIRS}
+
+BLACK, LIME, RED, FUCHSIA = (0, 0, 0), (0, 255, 0), (255, 0, 0), (255, 0, 255)
+# Each label at 96 pixels per inch: its place and designed size, its colour and its caption.
+LABELS = {
+    "Label4": ((424, 112, 192, 24), LIME, "がはははは！！！"),
+    "Label3": ((464, 392, 96, 24), RED, "危険！！"),
+    "Label2": ((192, 456, 684, 24), LIME, "大至急終了しないと、ハードディスクが逝っちゃうかもしれませんよ！"),
+    "Label1": ((352, 608, 340, 24), FUCHSIA, "注意！　強制終了は出来ません。"),
+    "Label6": ((387, 656, 127, 19), RED, "崩壊まで　あと"),
+    "Label5": ((558, 652, 24, 24), RED, "30"),
+    "Label7": ((620, 655, 19, 19), RED, "秒"),
+}
+NOTICE_TEXT = "残念！時間切れ！ハードディスクを完全に破壊しました。"
+# A screen for each density on which the whole layout fits; at 96 ppi the smallest common one.
+SCREENS = {96: (1366, 768), 120: (1280, 1024), 192: (2560, 1600)}
+# Faces whose kana have proportional widths, as the named proportional face's have.
+PROPORTIONAL = {"ipa", "noto", "ipa+noto+vl", "none"}
+
+
+def font_config(name):
+    """A fontconfig file holding the set's faces and DejaVu, with its cache built."""
+    folder = SETS_DIR / name
+    conf = folder / "fonts.conf"
+    with _set_locks[name]:
+        if not conf.exists():
+            folder.mkdir(parents=True, exist_ok=True)
+            dirs = "".join(f"<dir>{d}</dir>" for d in ["/usr/share/fonts/truetype/dejavu", *FONT_DIRS[name]])
+            (folder / "fonts.conf.new").write_text(
+                '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>'
+                f'{dirs}<cachedir>{folder}/fc-cache</cachedir>'
+                '<include ignore_missing="yes">/etc/fonts/conf.d</include></fontconfig>\n')
+            subprocess.run(["fc-cache"], env={"FONTCONFIG_FILE": str(folder / "fonts.conf.new"), "PATH": "/usr/bin"},
+                           check=True, capture_output=True, timeout=120)
+            (folder / "fonts.conf.new").rename(conf)
+    return conf
+
+
+def session_options(name, dpi):
+    return {"dpi": dpi, "size": SCREENS[dpi], "fonts": SETS_DIR / name / "fonts.conf"}
+
+
+def scaled(n, dpi):
+    return (n * dpi + 48) // 96
+
+
+def label_box(box, dpi):
+    """Where a label's glyphs may be: from its place, its designed width × 1.5 (a stand-in face
+    may be wider) and its height plus 4."""
+    x, y, w, h = (scaled(v, dpi) for v in box)
+    return x, y, w * 3 // 2, h + 4
+
+
+def ink_in(picture, box, is_ink):
+    return {(x, y) for x, y, p in picture.pixels(box) if is_ink(p)}
+
+
+def shapes(ink):
+    """The ink cut at blank columns, each piece as its pixels from its own top-left corner."""
+    columns = sorted({x for x, _ in ink})
+    pieces, current = [], []
+    for x in columns:
+        if current and x != current[-1] + 1:
+            pieces.append(current)
+            current = []
+        current.append(x)
+    if current:
+        pieces.append(current)
+    result = []
+    for piece in pieces:
+        pixels = [(x, y) for x, y in ink if piece[0] <= x <= piece[-1]]
+        left, top = min(x for x, _ in pixels), min(y for _, y in pixels)
+        result.append(frozenset((x - left, y - top) for x, y in pixels))
+    return result
+
+
+def check_real_glyphs(what, ink, text):
+    """Boxes, or question marks, for missing glyphs all look alike; real glyphs of a text with
+    many different characters do not."""
+    pieces = shapes(ink)
+    distinct = len(set(pieces))
+    needed = max(2, len(set(text)) // 2)
+    check(distinct >= needed, f"{what}: {distinct} distinct glyph shapes among {len(pieces)}, expected {needed}+")
+
+
+def check_screen(s, name, dpi):
+    picture = s.screenshot("screen")
+    width, height = s.size
+    skull = (scaled(496, dpi), scaled(232, dpi))
+    box = (skull[0], skull[1], 32, 32)
+    check(picture.count(box, (255, 254, 253)) >= 20, f"few near-white skull pixels in {box}")
+    check(picture.count(box, BLACK) >= 200, f"few black skull pixels in {box}")
+    ring = [(x, y) for x, y, p in picture.pixels((box[0] - 4, box[1] - 4, 40, 40))
+            if p != BLACK and not (box[0] <= x < box[0] + 32 and box[1] <= y < box[1] + 32)]
+    check(not ring, f"the skull is not exactly at {skull}: something at {ring[:3]}")
+
+    boxes = {}
+    for label, (place, colour, caption) in LABELS.items():
+        x, y, w, h = (scaled(v, dpi) for v in place)
+        check(x + w <= width and y + h <= height, f"{label} is placed off the screen")
+        lbox = label_box(place, dpi)
+        n = picture.count(lbox, colour)
+        check(n >= 15, f"{label}: {n} pixels of {colour} at {lbox[:2]}")
+        boxes[label] = lbox
+    allowed = list(boxes.values()) + [box]
+    stray = next(((x, y) for x, y in non_black(picture)
+                  if not any(bx - 3 <= x < bx + bw + 3 and by - 3 <= y < by + bh + 3 for bx, by, bw, bh in allowed)),
+                 None)
+    check(stray is None, f"ink outside every label's box at {stray}")
+
+    for label in ("Label2", "Label3"):
+        ink = ink_in(picture, boxes[label], lambda p: p != BLACK)
+        check_real_glyphs(label, ink, LABELS[label][2])
+    if dpi == 96 and name in PROPORTIONAL:
+        right = max(x for x, _ in ink_in(picture, boxes["Label2"], lambda p: p != BLACK))
+        check(850 <= right <= 900, f"Label2 ends at x {right}, expected 850..900")
+
+
+def non_black(picture):
+    row_bytes = picture.width * 3
+    for y in range(picture.height):
+        row = picture.data[y * row_bytes:(y + 1) * row_bytes]
+        if row.count(0) == row_bytes:
+            continue
+        for x in range(picture.width):
+            if row[3 * x] or row[3 * x + 1] or row[3 * x + 2]:
+                yield x, y
+
+
+def check_notice(s):
+    dialog = s.notice()
+    x, y, w, h, _ = s.geometry(dialog)
+    time.sleep(0.3)
+    picture = s.screenshot("notice")
+    # The text is on the white panel above the band of buttons.
+    band = next((row for row in range(y, y + h) if picture.at(x + 2, row) != (255, 255, 255)), y + h)
+    ink = ink_in(picture, (x, y, w, band - y), lambda p: sum(p) < 3 * 160)
+    check(ink, "no text on the notice")
+    check_real_glyphs("the notice", ink, NOTICE_TEXT)
+    s.key("Return")
+
+
+def font_set(name, dpi):
+    def scenario(s):
+        font_config(name)
+        s.start_kiken()
+        s.form()
+        time.sleep(1.5)
+        check_screen(s, name, dpi)
+        check_notice(s)
+        try:
+            status = s.kiken.wait(5)
+        except subprocess.TimeoutExpired:
+            raise Failure("kiken still runs 5 s later")
+        check(status == 0, f"exit status {status}")
+    return scenario
+
+
+def scenarios():
+    """(name, window manager, session options, test) for the x11 suite."""
+    result = []
+    for name in FONT_DIRS:
+        for dpi in (96, 120, 192) if name in ("noto", "none") else (96,):
+            result.append((f"font set {name} at {dpi} ppi", False, session_options(name, dpi),
+                           font_set(name, dpi)))
+    return result

@@ -7,7 +7,7 @@ import subprocess
 import threading
 import time
 
-from xsession import ROOT, Failure, check
+from xsession import BIN, ROOT, Failure, check
 
 FONT_DIRS = {
     "ipa": ["/usr/share/fonts/opentype/ipafont-gothic"],
@@ -16,7 +16,23 @@ FONT_DIRS = {
     "ipa+noto+vl": ["/usr/share/fonts/opentype/ipafont-gothic", "/usr/share/fonts/opentype/noto",
                     "/usr/share/fonts/truetype/vlgothic"],
     "none": [],
+    # IPA's faces renamed to the faces the layout names, as if those were installed.
+    "named": [str(ROOT / "build" / "e2e-x11" / "font-sets" / "named" / "faces")],
 }
+FONT_CHOICE = BIN / "font_choice"
+# Copies of IPA's faces under the names the layout gives (family, PostScript name).
+NAMED_FACES = {"ipagp.ttf": ("ＭＳ Ｐゴシック", "MS-PGothic"), "ipag.ttf": ("$ＪＳゴシック", "JS-Gothic")}
+RENAME = """
+import sys
+from fontTools.ttLib import TTFont
+source, out, family, postscript = sys.argv[1:]
+font = TTFont(source)
+names = font["name"]
+names.names = [r for r in names.names if r.platformID == 3 and r.nameID not in (1, 4, 6, 16, 17)]
+for name_id, text in [(1, family), (4, family), (6, postscript)]:
+    names.setName(text, name_id, 3, 1, 0x409)
+font.save(out)
+"""
 SETS_DIR = ROOT / "build" / "e2e-x11" / "font-sets"
 _set_locks = {name: threading.Lock() for name in FONT_DIRS}
 
@@ -45,6 +61,8 @@ def font_config(name):
     with _set_locks[name]:
         if not conf.exists():
             folder.mkdir(parents=True, exist_ok=True)
+            if name == "named":
+                make_named_faces(folder / "faces")
             dirs = "".join(f"<dir>{d}</dir>" for d in ["/usr/share/fonts/truetype/dejavu", *FONT_DIRS[name]])
             (folder / "fonts.conf.new").write_text(
                 '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>'
@@ -54,6 +72,23 @@ def font_config(name):
                            check=True, capture_output=True, timeout=120)
             (folder / "fonts.conf.new").rename(conf)
     return conf
+
+
+def make_named_faces(folder):
+    folder.mkdir(exist_ok=True)
+    for source, (family, postscript) in NAMED_FACES.items():
+        # Debian's fontTools belongs to the system's Python.
+        subprocess.run(["/usr/bin/python3", "-c", RENAME, f"/usr/share/fonts/opentype/ipafont-gothic/{source}",
+                        str(folder / source), family, postscript], check=True, capture_output=True, timeout=60)
+
+
+def font_choice(name, dpi, sample=""):
+    """What the text layer gives each request the program makes under the font set:
+    {request: (face, "installed" or "substitute", ascent, descent, advance of sample, faces drawing it)}."""
+    out = subprocess.run([str(FONT_CHOICE), str(dpi), sample], env={"FONTCONFIG_FILE": str(font_config(name))},
+                         check=True, capture_output=True, text=True, timeout=20).stdout
+    return {f[0]: (f[2], f[3], int(f[4]), int(f[5]), int(f[6]), f[7]) for f in
+            (line.split("\t") for line in out.splitlines())}
 
 
 def session_options(name, dpi):
@@ -176,11 +211,33 @@ def font_set(name, dpi):
     return scenario
 
 
+def named_faces_installed(s):
+    """Where the faces the layout names are installed, they are used, not substituted."""
+    choice = font_choice("named", 96)
+    for request, face in [("label", "ＭＳ Ｐゴシック"), ("window", "ＭＳ Ｐゴシック"), ("counter", "$ＪＳゴシック")]:
+        check(choice[request][:2] == (face, "installed"), f"{request}: {choice[request][:2]}")
+    check(choice["caption"][1] == "substitute", "ＪＳＰゴシック is not installed, yet not substituted")
+    font_set("named", 96)(s)
+
+
+def per_character_fallback(_):
+    """A character the face lacks (☠) comes from an installed face that has it, and, with no
+    Japanese face installed, Japanese comes from the built-in face."""
+    for name, faces in [("ipa", "DejaVu Sans, IPAPGothic"), ("none", "DejaVu Sans, built-in")]:
+        label = font_choice(name, 96, "危険☠")["label"]
+        check(label[5] == faces, f"{name}: 危険☠ drawn by {label[5]}, expected {faces}")
+
+
 def scenarios():
     """(name, window manager, session options, test) for the x11 suite."""
     result = []
     for name in FONT_DIRS:
+        if name == "named":
+            continue
         for dpi in (96, 120, 192) if name in ("noto", "none") else (96,):
             result.append((f"font set {name} at {dpi} ppi", False, session_options(name, dpi),
                            font_set(name, dpi)))
+    result.append(("font set with the named faces installed", False, session_options("named", 96),
+                   named_faces_installed))
+    result.append(("font set: per-character fallback", None, {}, per_character_fallback))
     return result

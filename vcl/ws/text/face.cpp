@@ -1,5 +1,3 @@
-#include <hb-ft.h>
-
 #include <cmath>
 
 #include "vcl/ws/text/text.h"
@@ -20,18 +18,26 @@ Face::Face(FT_Face ft, FcPattern* pattern, std::string family)
 }
 
 Face::~Face() {
-    if (hb_ != nullptr) hb_font_destroy(hb_);
     FcPatternDestroy(pattern_);
     FT_Done_Face(ft_);
 }
 
 unsigned Face::GlyphIndex(char32_t ch) const { return FT_Get_Char_Index(ft_, ch); }
 
-// Made on first use: most faces only measure and draw what a label needs. Unhinted metrics,
-// which the light hinting desktops ask for keeps.
-hb_font_t* Face::hb() const {
-    if (hb_ == nullptr) hb_ = hb_ft_font_create_referenced(ft_);
-    return hb_;
+// Unhinted advances, as the light hinting desktops ask for keeps them. The table of
+// proportional widths is read on first use: only proportional requests need it.
+Face::Placement Face::Place(unsigned glyph, bool proportional) const {
+    FT_Fixed advance = 0;  // 16.16 pixels
+    FT_Get_Advance(ft_, glyph, FT_LOAD_NO_HINTING, &advance);
+    Placement placement{0, advance >> 10};
+    if (!proportional) return placement;
+    if (!proportionalWidths_) proportionalWidths_ = ProportionalWidths(ft_);
+    if (auto it = proportionalWidths_->find(glyph); it != proportionalWidths_->end()) {
+        const double unitsTo26Dot6 = pixelSize_ * 64 / ft_->units_per_EM;
+        placement.offset = std::lround(it->second.placement * unitsTo26Dot6);
+        placement.advance += std::lround(it->second.advance * unitsTo26Dot6);
+    }
+    return placement;
 }
 
 }  // namespace text

@@ -46,43 +46,21 @@ std::vector<PlacedGlyph> Font::Shape(std::string_view utf8) const {
 
 int Font::Advance(std::string_view utf8) const { return Lay(utf8, nullptr); }
 
-// Runs of characters drawn by one face, each shaped by HarfBuzz; the pen goes on in 26.6
-// pixels, so that rounding does not add up along a line.
+// The pen moves in 26.6 pixels, so that rounding does not add up along a line.
 int Font::Lay(std::string_view utf8, std::vector<PlacedGlyph>* glyphs) const {
-    static const hb_feature_t kProportionalWidths = {HB_TAG('p', 'a', 'l', 't'), 1, HB_FEATURE_GLOBAL_START,
-                                                     HB_FEATURE_GLOBAL_END};
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_position_t pen = 0;
+    long pen = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const Face* runFace = nullptr;
-        const std::size_t start = pos;
-        while (pos < utf8.size()) {
-            const auto [ch, n] = Decode(utf8, pos);
-            const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-            const Face* face = control ? nullptr : &FaceFor(ch);
-            if (pos > start && face != runFace) break;
-            runFace = face;
-            pos += n;
-        }
-        if (runFace == nullptr) continue;
-        hb_buffer_clear_contents(buffer);
-        hb_buffer_add_utf8(buffer, utf8.data() + start, static_cast<int>(pos - start), 0,
-                           static_cast<int>(pos - start));
-        hb_buffer_guess_segment_properties(buffer);
-        hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
-        hb_shape(runFace->hb(), buffer, proportional_ ? &kProportionalWidths : nullptr,
-                 proportional_ ? 1 : 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            if (glyphs != nullptr)
-                glyphs->push_back({runFace, infos[i].codepoint, (pen + positions[i].x_offset + 32) >> 6});
-            pen += positions[i].x_advance;
-        }
+        const auto [ch, n] = Decode(utf8, pos);
+        pos += n;
+        if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
+        const Face& face = FaceFor(ch);
+        const unsigned index = face.GlyphIndex(ch);
+        const Face::Placement placement = face.Place(index, proportional_);
+        if (glyphs != nullptr)
+            glyphs->push_back({&face, index, static_cast<int>((pen + placement.offset + 32) >> 6)});
+        pen += placement.advance;
     }
-    hb_buffer_destroy(buffer);
-    return (pen + 32) >> 6;
+    return static_cast<int>((pen + 32) >> 6);
 }
 
 // The main face if it has the character; else the first installed face fontconfig sorts for

@@ -3,6 +3,7 @@
 
 #include "vcl/exceptions.h"
 #include "vcl/ws/embedded_resources.h"
+#include "vcl/ws/text/face_file.h"
 #include "vcl/ws/text/substitutes.h"
 #include "vcl/ws/text/text.h"
 
@@ -181,7 +182,7 @@ const Face* FontLibrary::OpenFace(FcPattern* font, double pixelSize) {
         return it->second.get();
     }
     FT_Face ft = nullptr;
-    if (FT_New_Face(ft_, std::get<0>(key).c_str(), index, &ft) != 0) {
+    if (OpenFaceFile(ft_, std::get<0>(key), index, &ft) != 0) {
         FcPatternDestroy(font);
         return nullptr;
     }

@@ -23,16 +23,17 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include <fontconfig/fcfreetype.h>
-#include <hb.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "vcl/ws/text/proportional_widths.h"
 #include "vcl/ws/window_system.h"
 
 namespace text {
@@ -58,15 +59,19 @@ public:
     const std::string& family() const { return family_; }
     // The face's glyph for a character; 0 when it has none.
     unsigned GlyphIndex(char32_t ch) const;
-    // The face for HarfBuzz, which shapes text with it.
-    hb_font_t* hb() const;
+    // Where the glyph starts from the pen, and how far it moves the pen, in 26.6 pixels; with
+    // proportional, by the proportional alternate the face offers for the glyph, if any.
+    struct Placement {
+        long offset, advance;
+    };
+    Placement Place(unsigned glyph, bool proportional) const;
 
 private:
     FT_Face ft_;
     FcPattern* pattern_;
     std::string family_;
     double pixelSize_ = 12;
-    mutable hb_font_t* hb_ = nullptr;
+    mutable std::optional<std::map<unsigned, WidthAdjustment>> proportionalWidths_;
 };
 
 // One glyph of a shaped text: the face that draws it and where its pen starts, in pixels from
@@ -94,9 +99,8 @@ public:
     // The face that draws the characters it has.
     const Face& face() const { return face_; }
 
-    // The glyphs of a UTF-8 text, left to right, shaped by HarfBuzz (with proportional widths
-    // where the face has them as an alternative and the request is for a proportional face).
-    // Control characters take no room.
+    // The glyphs of a UTF-8 text, left to right, in the widths a proportional face's request asks
+    // for where the face offers them. Control characters take no room.
     std::vector<PlacedGlyph> Shape(std::string_view utf8) const;
     // The advance width of the text: where the pen stands after it.
     int Advance(std::string_view utf8) const;

@@ -228,6 +228,29 @@ def per_character_fallback(_):
         check(label[5] == faces, f"{name}: 危険☠ drawn by {label[5]}, expected {faces}")
 
 
+def client_side_drawing(_):
+    """The text layer draws a label's text into a premultiplied ARGB32 buffer (as a backend
+    without a server-side renderer does): real glyphs, in the colour asked, within the text's
+    advance and the font's height."""
+    caption = LABELS["Label2"][2]
+    for name in ("ipa", "none"):
+        pam = SETS_DIR / name / "label2.pam"
+        advance = font_choice(name, 96, caption)["label"][4]
+        subprocess.run([str(FONT_CHOICE), "96", caption, str(pam)], env={"FONTCONFIG_FILE": str(font_config(name))},
+                       check=True, capture_output=True, timeout=20)
+        header, _, data = pam.read_bytes().partition(b"ENDHDR\n")
+        fields = dict(line.split(" ", 1) for line in header.decode().splitlines()[1:])
+        width, height = int(fields["WIDTH"]), int(fields["HEIGHT"])
+        pixels = [tuple(data[i:i + 4]) for i in range(0, len(data), 4)]
+        check(all(r == 0 and b == 0 and g <= a for r, g, b, a in pixels), f"{name}: not lime, premultiplied")
+        check((0, 255, 0, 255) in pixels, f"{name}: no fully covered pixel")
+        ink = {(i % width, i // width) for i, p in enumerate(pixels) if p[3]}
+        xs, ys = [x for x, _ in ink], [y for _, y in ink]
+        check(min(xs) >= 4 and max(xs) <= 4 + advance + 1, f"{name}: ink from x {min(xs)} to {max(xs)}")
+        check(min(ys) >= 4 and max(ys) < height - 4 + 1, f"{name}: ink from y {min(ys)} to {max(ys)}")
+        check_real_glyphs(f"{name}: Label2 drawn client-side", ink, caption)
+
+
 def scenarios():
     """(name, window manager, session options, test) for the x11 suite."""
     result = []
@@ -240,4 +263,5 @@ def scenarios():
     result.append(("font set with the named faces installed", False, session_options("named", 96),
                    named_faces_installed))
     result.append(("font set: per-character fallback", None, {}, per_character_fallback))
+    result.append(("font set: client-side drawing", None, {}, client_side_drawing))
     return result

@@ -9,6 +9,8 @@ Face::Face(FT_Face ft, FcPattern* pattern, std::string family)
     : ft_(ft), pattern_(pattern), family_(std::move(family)) {
     FcPatternGetDouble(pattern_, FC_PIXEL_SIZE, 0, &pixelSize_);
     const auto size = static_cast<FT_F26Dot6>(std::lround(pixelSize_ * 64));
+    FT_New_Size(ft_, &size_);
+    FT_Activate_Size(size_);
     FT_Set_Char_Size(ft_, size, size, 0, 0);
     // Xft opens a file of its own when the pattern names one.
     FcPatternDel(pattern_, FC_FILE);
@@ -19,7 +21,12 @@ Face::Face(FT_Face ft, FcPattern* pattern, std::string family)
 
 Face::~Face() {
     FcPatternDestroy(pattern_);
-    FT_Done_Face(ft_);
+    FT_Done_Size(size_);
+}
+
+FT_Face Face::ft() const {
+    FT_Activate_Size(size_);
+    return ft_;
 }
 
 unsigned Face::GlyphIndex(char32_t ch) const { return FT_Get_Char_Index(ft_, ch); }
@@ -28,7 +35,7 @@ unsigned Face::GlyphIndex(char32_t ch) const { return FT_Get_Char_Index(ft_, ch)
 // proportional widths is read on first use: only proportional requests need it.
 Face::Placement Face::Place(unsigned glyph, bool proportional) const {
     FT_Fixed advance = 0;  // 16.16 pixels
-    FT_Get_Advance(ft_, glyph, FT_LOAD_NO_HINTING, &advance);
+    FT_Get_Advance(ft(), glyph, FT_LOAD_NO_HINTING, &advance);
     Placement placement{0, advance >> 10};
     if (!proportional) return placement;
     if (!proportionalWidths_) proportionalWidths_ = ProportionalWidths(ft_);

@@ -105,6 +105,7 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
     fonts_.clear();
     faces_.clear();
+    for (auto& [file, face] : files_) FT_Done_Face(face);
     FT_Done_FreeType(ft_);
 }
 
@@ -176,13 +177,15 @@ const Face* FontLibrary::OpenFace(FcPattern* font, double pixelSize) {
         return nullptr;
     }
     FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    const auto key = std::make_tuple(std::string(reinterpret_cast<char*>(file)), index, pixelSize);
+    const std::string path = reinterpret_cast<char*>(file);
+    const auto key = std::make_tuple(path, index, pixelSize);
     if (auto it = faces_.find(key); it != faces_.end()) {
         FcPatternDestroy(font);
         return it->second.get();
     }
-    FT_Face ft = nullptr;
-    if (OpenFaceFile(ft_, std::get<0>(key), index, &ft) != 0) {
+    FT_Face& ft = files_[{path, index}];
+    if (ft == nullptr && OpenFaceFile(ft_, path, index, &ft) != 0) {
+        files_.erase({path, index});
         FcPatternDestroy(font);
         return nullptr;
     }
@@ -195,11 +198,15 @@ const Face* FontLibrary::OpenFace(FcPattern* font, double pixelSize) {
 const Face& FontLibrary::BuiltInFace(double pixelSize) {
     const auto key = std::make_tuple(std::string(), -1, pixelSize);
     if (auto it = faces_.find(key); it != faces_.end()) return *it->second;
-    const std::optional<std::string_view> data = ws::FindEmbeddedResource("FALLBACKFACE");
-    FT_Face ft = nullptr;
-    if (!data || FT_New_Memory_Face(ft_, reinterpret_cast<const FT_Byte*>(data->data()),
-                                    static_cast<FT_Long>(data->size()), 0, &ft) != 0)
-        throw EOutOfResources(AnsiString("The built-in face cannot be opened"));
+    FT_Face& ft = files_[{std::string(), -1}];
+    if (ft == nullptr) {
+        const std::optional<std::string_view> data = ws::FindEmbeddedResource("FALLBACKFACE");
+        if (!data || FT_New_Memory_Face(ft_, reinterpret_cast<const FT_Byte*>(data->data()),
+                                        static_cast<FT_Long>(data->size()), 0, &ft) != 0) {
+            files_.erase({std::string(), -1});
+            throw EOutOfResources(AnsiString("The built-in face cannot be opened"));
+        }
+    }
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

@@ -22,6 +22,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_SIZES_H
 #include <fontconfig/fcfreetype.h>
 
 #include <cstdint>
@@ -40,16 +41,18 @@ namespace text {
 
 class FontLibrary;
 
-// One face at one pixel size.
+// One face at one pixel size. The sizes of a face share one FT_Face, each with its FT_Size.
 class Face {
 public:
+    // Adds a size to ft, which must outlive the Face.
     Face(FT_Face ft, FcPattern* pattern, std::string family);
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    // Sized to the face's pixel size; shared with the renderer that opens pattern().
-    FT_Face ft() const { return ft_; }
+    // The FreeType face, with this face's size made the active one: call it before each use
+    // of the face, and before each call of a renderer that opened pattern() (Xft).
+    FT_Face ft() const;
     // The face as fontconfig describes it, with the rendering options the user configured and
     // FC_FT_FACE set to ft() in place of a file: what XftFontOpenPattern() takes (it stays owned
     // here; give Xft a copy).
@@ -68,6 +71,7 @@ public:
 
 private:
     FT_Face ft_;
+    FT_Size size_ = nullptr;
     FcPattern* pattern_;
     std::string family_;
     double pixelSize_ = 12;
@@ -148,6 +152,7 @@ private:
     const Face& BuiltInFace(double pixelSize);
 
     FT_Library ft_ = nullptr;
+    std::map<std::pair<std::string, int>, FT_Face> files_;  // "" and -1: the built-in face
     std::map<std::tuple<std::string, int, double>, std::unique_ptr<Face>> faces_;
     std::map<std::tuple<std::string, bool, double>, std::unique_ptr<Font>> fonts_;
 };

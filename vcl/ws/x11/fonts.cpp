@@ -15,13 +15,19 @@ ws::Size FontCache::Extent(const text::Font& font, const std::string& utf8) cons
 
 void FontCache::Draw(XftDraw* draw, const XftColor* color, int x, int y, const std::string& utf8,
                      const text::Font& font) {
-    std::vector<XftGlyphFontSpec> specs;
     const int baseline = y + font.ascent();
-    for (const text::PlacedGlyph& glyph : font.Shape(utf8))
-        if (XftFont* xft = XftFor(*glyph.face))
+    const std::vector<text::PlacedGlyph> glyphs = font.Shape(utf8);
+    // A run of glyphs of one face at a time: Xft renders with the face at the size made active.
+    for (std::size_t start = 0, end = 0; start < glyphs.size(); start = end) {
+        const text::Face& face = *glyphs[start].face;
+        std::vector<XftGlyphSpec> specs;
+        for (end = start; end < glyphs.size() && glyphs[end].face == &face; ++end)
             specs.push_back(
-                {xft, glyph.index, static_cast<short>(x + glyph.x), static_cast<short>(baseline)});
-    XftDrawGlyphFontSpec(draw, color, specs.data(), static_cast<int>(specs.size()));
+                {glyphs[end].index, static_cast<short>(x + glyphs[end].x), static_cast<short>(baseline)});
+        XftFont* xft = XftFor(face);
+        face.ft();
+        if (xft != nullptr) XftDrawGlyphSpec(draw, color, xft, specs.data(), static_cast<int>(specs.size()));
+    }
 }
 
 // Xft draws with the layer's own FreeType face, with the rendering options the user set for
@@ -30,6 +36,7 @@ XftFont* FontCache::XftFor(const text::Face& face) {
     if (auto it = xft_.find(&face); it != xft_.end()) return it->second;
     FcPattern* pattern = FcPatternDuplicate(face.pattern());
     XftDefaultSubstitute(connection_.display(), connection_.screen(), pattern);
+    face.ft();
     XftFont* xft = XftFontOpenPattern(connection_.display(), pattern);  // owns `pattern` on success
     if (xft == nullptr) FcPatternDestroy(pattern);
     return xft_.emplace(&face, xft).first->second;

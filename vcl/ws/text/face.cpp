@@ -31,20 +31,23 @@ FT_Face Face::ft() const {
 
 unsigned Face::GlyphIndex(char32_t ch) const { return FT_Get_Char_Index(ft_, ch); }
 
-// Unhinted advances, as the light hinting desktops ask for keeps them. The table of
-// proportional widths is read on first use: only proportional requests need it.
+// Unhinted advances, as the light hinting desktops ask for keeps them, kept for the repaints
+// to come. The table of proportional widths is read on first use: only proportional requests
+// need it.
 Face::Placement Face::Place(unsigned glyph, bool proportional) const {
+    auto& placements = placements_[proportional ? 1 : 0];
+    if (auto it = placements.find(glyph); it != placements.end()) return it->second;
     FT_Fixed advance = 0;  // 16.16 pixels
     FT_Get_Advance(ft(), glyph, FT_LOAD_NO_HINTING, &advance);
     Placement placement{0, advance >> 10};
-    if (!proportional) return placement;
+    if (!proportional) return placements.emplace(glyph, placement).first->second;
     if (!proportionalWidths_) proportionalWidths_ = ProportionalWidths(ft_);
     if (auto it = proportionalWidths_->find(glyph); it != proportionalWidths_->end()) {
         const double unitsTo26Dot6 = pixelSize_ * 64 / ft_->units_per_EM;
         placement.offset = std::lround(it->second.placement * unitsTo26Dot6);
         placement.advance += std::lround(it->second.advance * unitsTo26Dot6);
     }
-    return placement;
+    return placements.emplace(glyph, placement).first->second;
 }
 
 }  // namespace text

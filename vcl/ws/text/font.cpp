@@ -1,4 +1,5 @@
 #include "vcl/utf8.h"
+#include "vcl/ws/text/font_properties.h"
 #include "vcl/ws/text/text.h"
 
 namespace text {
@@ -14,11 +15,6 @@ std::pair<char32_t, std::size_t> Decode(std::string_view s, std::size_t pos) {
     char32_t ch = byte(0) & (0x7F >> n);
     for (std::size_t i = 1; i < n; ++i) ch = (ch << 6) | (byte(i) & 0x3F);
     return {ch, n};
-}
-
-bool IsColorFont(FcPattern* font) {
-    FcBool color = FcFalse;
-    return FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "vcl/exceptions.h"
 #include "vcl/ws/embedded_resources.h"
 #include "vcl/ws/text/face_file.h"
+#include "vcl/ws/text/font_properties.h"
 #include "vcl/ws/text/substitutes.h"
 #include "vcl/ws/text/text.h"
 
@@ -20,19 +21,8 @@ bool WantsJapanese(int charset) { return charset == kShiftJisCharset || charset 
 
 const FcChar8* Chars(std::string_view s) { return reinterpret_cast<const FcChar8*>(s.data()); }
 
-bool IsColorFont(FcPattern* font) {
-    FcBool color = FcFalse;
-    return FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color;
-}
-
-bool HasJapanese(FcPattern* font) {
-    FcLangSet* langs = nullptr;
-    return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
-           FcLangSetHasLang(langs, kJapanese) == FcLangEqual;
-}
-
 // Whether a face of that family is installed (one of a font's names, in any language).
-bool IsInstalled(const std::string& family) {
+bool ListsFamily(const std::string& family) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, Chars(family));
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -97,6 +87,24 @@ std::string FamilyOf(FcPattern* font) {
 }
 
 }  // namespace
+
+bool IsColorFont(FcPattern* font) {
+    FcBool color = FcFalse;
+    return FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color;
+}
+
+bool HasJapanese(FcPattern* font) {
+    FcLangSet* langs = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+           FcLangSetHasLang(langs, kJapanese) == FcLangEqual;
+}
+
+// Asked once per name: the layout asks for the same faces at several sizes.
+bool FontLibrary::IsInstalled(const std::string& family) {
+    auto it = installed_.find(family);
+    if (it == installed_.end()) it = installed_.emplace(family, ListsFamily(family)).first;
+    return it->second;
+}
 
 FontLibrary::FontLibrary() {
     if (FT_Init_FreeType(&ft_) != 0) throw std::runtime_error("FreeType cannot start");

@@ -76,6 +76,7 @@ private:
     std::string family_;
     double pixelSize_ = 12;
     mutable std::optional<std::map<unsigned, WidthAdjustment>> proportionalWidths_;
+    mutable std::map<unsigned, Placement> placements_[2];  // plain, proportional
 };
 
 // One glyph of a shaped text: the face that draws it and where its pen starts, in pixels from
@@ -145,6 +146,7 @@ public:
 
 private:
     friend class Font;
+    bool IsInstalled(const std::string& family);
     const Font& Open(const std::string& family, bool japanese, double pixelSize);
     // The face of a font fontconfig listed or matched, at the pixel size; null if it cannot open.
     const Face* OpenFace(FcPattern* font, double pixelSize);
@@ -152,6 +154,7 @@ private:
     const Face& BuiltInFace(double pixelSize);
 
     FT_Library ft_ = nullptr;
+    std::map<std::string, bool> installed_;
     std::map<std::pair<std::string, int>, FT_Face> files_;  // "" and -1: the built-in face
     std::map<std::tuple<std::string, int, double>, std::unique_ptr<Face>> faces_;
     std::map<std::tuple<std::string, bool, double>, std::unique_ptr<Font>> fonts_;

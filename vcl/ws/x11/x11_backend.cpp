@@ -9,13 +9,9 @@
 #include "vcl/ws/x11/form_window.h"
 #include "vcl/ws/x11/message_window.h"
 
-namespace ws {
-
-std::unique_ptr<Backend> Backend::Open() { return std::make_unique<x11::X11Backend>(); }
-
-}  // namespace ws
-
 namespace x11 {
+
+std::unique_ptr<ws::Backend> OpenX11Backend() { return std::make_unique<X11Backend>(); }
 
 namespace {
 
@@ -130,7 +126,10 @@ void X11Backend::PaintDirtyWindows() {
         if (registry_.Find(window->id()) == window) window->PaintIfDirty();
 }
 
+// The sound server's alert sound where there is one; the X bell, heard only where the desktop
+// turns it into a sound, otherwise.
 void X11Backend::Beep() {
+    if (alertSound_.Play()) return;
     XkbBell(connection_.display(), None, 0, None);
     XFlush(connection_.display());
 }

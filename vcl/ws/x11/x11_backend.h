@@ -2,6 +2,7 @@
 // CLIPBOARD selection, and timers kept by the loop on a monotonic clock.
 #pragma once
 
+#include "vcl/ws/sound/alert_sound.h"
 #include "vcl/ws/timer_queue.h"
 #include "vcl/ws/window_system.h"
 #include "vcl/ws/x11/clipboard.h"
@@ -10,6 +11,9 @@
 #include "vcl/ws/x11/top_level_window.h"
 
 namespace x11 {
+
+// Throws std::runtime_error with a one-line reason when there is no usable display.
+std::unique_ptr<ws::Backend> OpenX11Backend();
 
 class X11Backend : public ws::Backend {
 public:
@@ -45,6 +49,7 @@ private:
     FontCache fonts_;
     WindowRegistry registry_;
     Clipboard clipboard_;
+    sound::AlertSound alertSound_;
     ws::TimerQueue timers_;
     ::Window appWindow_ = None;
     // The server time of the latest user event, which a selection's owner must give.

@@ -1,0 +1,115 @@
+#include "vcl/ws/wayland/connection.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace wayland {
+
+namespace {
+
+template <typename T>
+T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
+        uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+}  // namespace
+
+const wl_registry_listener Connection::kRegistryListener = {OnGlobal, OnGlobalRemove};
+
+const wl_output_listener Connection::kOutputListener = {
+    .geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                   int32_t) {},
+    .mode =
+        [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+            if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->pixels = {width, height};
+        },
+    .done = [](void*, wl_output*) {},
+    .scale = [](void* data, wl_output*, int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); },
+    .name = [](void*, wl_output*, const char*) {},
+    .description = [](void*, wl_output*, const char*) {},
+};
+
+const wl_shm_listener Connection::kShmListener = {
+    .format = [](void* data, wl_shm*, uint32_t format) {
+        if (format == WL_SHM_FORMAT_ARGB8888) static_cast<Connection*>(data)->hasArgb8888_ = true;
+    },
+};
+
+// A client that does not answer pings is taken for hung.
+const xdg_wm_base_listener Connection::kShellListener = {
+    .ping = [](void*, xdg_wm_base* shell, uint32_t serial) { xdg_wm_base_pong(shell, serial); },
+};
+
+void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                          uint32_t version) {
+    auto* self = static_cast<Connection*>(data);
+    const std::string_view which = interface;
+    if (which == wl_compositor_interface.name) {
+        self->compositor_.reset(Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4));
+    } else if (which == wl_shm_interface.name) {
+        self->shm_.reset(Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1));
+        wl_shm_add_listener(self->shm_.get(), &kShmListener, self);
+    } else if (which == xdg_wm_base_interface.name) {
+        self->shell_.reset(Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2));
+        xdg_wm_base_add_listener(self->shell_.get(), &kShellListener, self);
+    } else if (which == wl_seat_interface.name && !self->seat_) {
+        self->seat_.reset(Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5));
+    } else if (which == wl_data_device_manager_interface.name) {
+        self->dataDeviceManager_.reset(
+            Bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version, 3));
+    } else if (which == zxdg_decoration_manager_v1_interface.name) {
+        self->decorationManager_.reset(Bind<zxdg_decoration_manager_v1>(
+            registry, name, &zxdg_decoration_manager_v1_interface, version, 1));
+    } else if (which == wl_output_interface.name) {
+        auto output = std::make_unique<Output>();
+        output->output.reset(Bind<wl_output>(registry, name, &wl_output_interface, version, 2));
+        wl_output_add_listener(output->output.get(), &kOutputListener, output.get());
+        self->outputs_.push_back(std::move(output));
+    }
+}
+
+Connection::Connection() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    display_.reset(wl_display_connect(nullptr));
+    if (!display_)
+        throw std::runtime_error("cannot connect to Wayland display \"" + std::string(name ? name : "") + "\"");
+    registry_.reset(wl_display_get_registry(display()));
+    wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
+    // The globals, then what they tell about themselves (formats, output modes and scales).
+    if (wl_display_roundtrip(display()) < 0 || wl_display_roundtrip(display()) < 0)
+        throw std::runtime_error("the Wayland compositor closed the connection");
+    std::string missing;
+    const auto need = [&missing](bool have, const char* what) {
+        if (!have) missing += (missing.empty() ? "" : ", ") + std::string(what);
+    };
+    need(compositor_ != nullptr, "wl_compositor");
+    need(hasArgb8888_, "wl_shm with ARGB8888");
+    need(shell_ != nullptr, "xdg_wm_base");
+    if (!missing.empty()) throw std::runtime_error("the Wayland compositor lacks " + missing);
+}
+
+// The globals go before the display they belong to.
+Connection::~Connection() {
+    outputs_.clear();
+    decorationManager_.reset();
+    dataDeviceManager_.reset();
+    seat_.reset();
+    shell_.reset();
+    shm_.reset();
+    compositor_.reset();
+    registry_.reset();
+}
+
+int Connection::Scale() const { return outputs_.empty() ? 1 : outputs_.front()->scale; }
+
+ws::Size Connection::OutputSize() const {
+    if (outputs_.empty()) return {};
+    const Output& output = *outputs_.front();
+    return {output.pixels.width / output.scale, output.pixels.height / output.scale};
+}
+
+}  // namespace wayland

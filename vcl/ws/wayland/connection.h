@@ -1,0 +1,70 @@
+// The connection to the compositor and the globals the program uses: the compositor, shared
+// memory buffers, the xdg shell, the seat, the clipboard's device manager, the decoration
+// manager where offered, and the outputs with their sizes and scales.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <memory>
+#include <vector>
+
+#include "vcl/ws/wayland/proxy.h"
+#include "vcl/ws/window_system.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace wayland {
+
+class Connection {
+public:
+    // Throws std::runtime_error with a one-line reason when there is no compositor, or it lacks
+    // what the program needs (a compositor, ARGB8888 shared memory, the xdg shell). A seat is
+    // used where there is one: a compositor without input devices offers none, and the X
+    // server it runs would have no input either.
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    wl_display* display() const { return display_.get(); }
+    wl_compositor* compositor() const { return compositor_.get(); }
+    wl_shm* shm() const { return shm_.get(); }
+    xdg_wm_base* shell() const { return shell_.get(); }
+    // Null without input devices.
+    wl_seat* seat() const { return seat_.get(); }
+    wl_data_device_manager* dataDeviceManager() const { return dataDeviceManager_.get(); }
+    // Null where the compositor does not offer it.
+    zxdg_decoration_manager_v1* decorationManager() const { return decorationManager_.get(); }
+
+    // The scale of the first output: buffers are painted at that many pixels per logical one.
+    int Scale() const;
+    // The first output's size in logical units; empty before the compositor has told it.
+    ws::Size OutputSize() const;
+
+private:
+    struct Output {
+        Proxy<wl_output> output;
+        ws::Size pixels;
+        int scale = 1;
+    };
+    static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                         uint32_t version);
+    static void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+    static const wl_registry_listener kRegistryListener;
+    static const wl_output_listener kOutputListener;
+    static const wl_shm_listener kShmListener;
+    static const xdg_wm_base_listener kShellListener;
+
+    Proxy<wl_display> display_;
+    Proxy<wl_registry> registry_;
+    Proxy<wl_compositor> compositor_;
+    Proxy<wl_shm> shm_;
+    Proxy<xdg_wm_base> shell_;
+    Proxy<wl_seat> seat_;
+    Proxy<wl_data_device_manager> dataDeviceManager_;
+    Proxy<zxdg_decoration_manager_v1> decorationManager_;
+    std::vector<std::unique_ptr<Output>> outputs_;
+    bool hasArgb8888_ = false;
+};
+
+}  // namespace wayland

@@ -1,0 +1,68 @@
+#include "vcl/ws/wayland/form_window.h"
+
+namespace wayland {
+
+FormWindow::FormWindow(const Context& context, AppWindow& owner, ws::WindowEvents& events)
+    : Toplevel(Kind::Form, context, events), owner_(&owner) {
+    owner.AddForm(this);
+    SetTitle(owner.title());
+}
+
+FormWindow::~FormWindow() {
+    if (owner_ != nullptr) owner_->RemoveForm(this);
+}
+
+void FormWindow::SetBounds(const ws::Rect& bounds) {
+    const int factor = scale();
+    restored_ = {(bounds.width + factor - 1) / factor, (bounds.height + factor - 1) / factor};
+    MarkDirty();
+}
+
+void FormWindow::Show(ws::WindowState state) {
+    switch (state) {
+        case ws::WindowState::Hidden:
+            UnmapRole();
+            return;
+        case ws::WindowState::Minimized:
+            MapRole();
+            Minimize();
+            return;
+        case ws::WindowState::Normal:
+        case ws::WindowState::Maximized:
+            maximized_ = state == ws::WindowState::Maximized;
+            if (!shown()) {
+                MapRole();  // the state goes with the first commit
+            } else if (maximized_) {
+                xdg_toplevel_set_maximized(role());
+            } else {
+                xdg_toplevel_unset_maximized(role());
+            }
+            return;
+    }
+}
+
+void FormWindow::Minimize() {
+    if (shown()) xdg_toplevel_set_minimized(role());
+}
+
+void FormWindow::SetUpRole() {
+    // Client-side decorations that the program then does not draw: no frame, no title bar.
+    SetDecoration(ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    if (maximized_) xdg_toplevel_set_maximized(role());
+}
+
+ws::Size FormWindow::ChooseSize(ws::Size suggested, bool maximized) {
+    if (suggested.width > 0 && suggested.height > 0) return suggested;
+    // A compositor that leaves the size to us: the output's for a maximized window.
+    if (maximized || maximized_)
+        if (const ws::Size output = context_.connection.OutputSize(); output.width > 0) return output;
+    return restored_;
+}
+
+void FormWindow::OnKey(const KeyInput& key) {
+    if (enabled()) events_.OnKey(key.key, key.modifiers);
+}
+
+void FormWindow::Paint(PixelCanvas& canvas) { events_.OnPaint(canvas); }
+
+}  // namespace wayland

@@ -1,0 +1,45 @@
+// A modal message window: the text in the message font, an optional error sign and a row of
+// push buttons, the default one focused. It paints itself; presses go to the core.
+//
+// It is a child toplevel of the shown form (xdg_toplevel.set_parent), so the compositor keeps
+// it above the program's windows, and of a fixed size. Wayland lets a client choose no place:
+// compositors put such a child centred on its parent, which covers the output; the decorations
+// are the compositor's where it offers them.
+#pragma once
+
+#include "vcl/ws/wayland/toplevel.h"
+#include "vcl/ws/x11/message_layout.h"
+
+namespace wayland {
+
+class MessageWindow : public Toplevel {
+public:
+    // Shown at once.
+    MessageWindow(const Context& context, const ws::MessageSpec& message, Toplevel* parent, int pixelsPerInch,
+                  ws::WindowEvents& events);
+
+    void SetCaption(const AnsiString& caption) override { SetTitle(caption.ToUtf8()); }
+    void SetBounds(const ws::Rect&) override {}
+    void Show(ws::WindowState state) override;
+    void Invalidate(const ws::Rect&) override { MarkDirty(); }
+
+    void OnKey(const KeyInput& key) override;
+    void OnPointerButton(bool pressed) override;
+
+private:
+    ws::Size ChooseSize(ws::Size, bool) override { return logicalSize_; }
+    void SetUpRole() override;
+    void Paint(PixelCanvas& canvas) override;
+    void PaintButton(PixelCanvas& canvas, int index);
+    int ButtonAt(int x, int y) const;
+
+    const OpenFont& font_;
+    bool hasIcon_;
+    x11::MessageLayout layout_;
+    ws::Size logicalSize_;
+    xdg_toplevel* parent_;
+    int focused_;
+    int pressed_ = -1;  // the button held down by the pointer
+};
+
+}  // namespace wayland

@@ -1,0 +1,39 @@
+// Owners of Wayland objects: each destroys its object when it goes.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <memory>
+
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace wayland {
+
+// The protocol code makes each destructor a static inline function, which a template cannot
+// take as an argument; one overload per kind of object instead.
+struct ProxyDeleter {
+    void operator()(wl_display* p) const { wl_display_disconnect(p); }
+    void operator()(wl_registry* p) const { wl_registry_destroy(p); }
+    void operator()(wl_compositor* p) const { wl_compositor_destroy(p); }
+    void operator()(wl_shm* p) const { wl_shm_destroy(p); }
+    void operator()(wl_seat* p) const { wl_seat_destroy(p); }
+    void operator()(wl_output* p) const { wl_output_destroy(p); }
+    void operator()(wl_data_device_manager* p) const { wl_data_device_manager_destroy(p); }
+    void operator()(wl_data_device* p) const { wl_data_device_release(p); }
+    void operator()(wl_data_source* p) const { wl_data_source_destroy(p); }
+    void operator()(wl_keyboard* p) const { wl_keyboard_release(p); }
+    void operator()(wl_pointer* p) const { wl_pointer_release(p); }
+    void operator()(wl_surface* p) const { wl_surface_destroy(p); }
+    void operator()(wl_buffer* p) const { wl_buffer_destroy(p); }
+    void operator()(xdg_wm_base* p) const { xdg_wm_base_destroy(p); }
+    void operator()(xdg_surface* p) const { xdg_surface_destroy(p); }
+    void operator()(xdg_toplevel* p) const { xdg_toplevel_destroy(p); }
+    void operator()(zxdg_decoration_manager_v1* p) const { zxdg_decoration_manager_v1_destroy(p); }
+    void operator()(zxdg_toplevel_decoration_v1* p) const { zxdg_toplevel_decoration_v1_destroy(p); }
+};
+
+template <typename T>
+using Proxy = std::unique_ptr<T, ProxyDeleter>;
+
+}  // namespace wayland

@@ -1,0 +1,133 @@
+#include "vcl/ws/wayland/seat.h"
+
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace wayland {
+
+const wl_seat_listener Seat::kSeatListener = {
+    .capabilities = [](void* data, wl_seat*, uint32_t capabilities) {
+        static_cast<Seat*>(data)->OnCapabilities(capabilities);
+    },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
+const wl_keyboard_listener Seat::kKeyboardListener = {
+    .keymap = [](void* data, wl_keyboard*, uint32_t format, int fd,
+                 uint32_t size) { static_cast<Seat*>(data)->OnKeymap(format, fd, size); },
+    .enter =
+        [](void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
+            auto* self = static_cast<Seat*>(data);
+            self->keyboardFocus_ = surface;
+            self->lastSerial_ = serial;
+        },
+    .leave =
+        [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+            auto* self = static_cast<Seat*>(data);
+            if (self->keyboardFocus_ == surface) self->keyboardFocus_ = nullptr;
+        },
+    .key =
+        [](void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
+            auto* self = static_cast<Seat*>(data);
+            self->lastSerial_ = serial;
+            if (state != WL_KEYBOARD_KEY_STATE_PRESSED || self->state_ == nullptr) return;
+            // The window may be destroyed by what it reports; nothing of it is used after.
+            if (Toplevel* window = self->windows_.Find(self->keyboardFocus_))
+                window->OnKey(TranslateKey(self->state_, key + 8));  // evdev codes are 8 below XKB's
+        },
+    .modifiers =
+        [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+           uint32_t group) {
+            auto* self = static_cast<Seat*>(data);
+            if (self->state_ != nullptr) xkb_state_update_mask(self->state_, depressed, latched, locked, 0, 0, group);
+        },
+    .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+};
+
+const wl_pointer_listener Seat::kPointerListener = {
+    .enter =
+        [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+            auto* self = static_cast<Seat*>(data);
+            self->pointerFocus_ = surface;
+            if (Toplevel* window = self->windows_.Find(surface))
+                window->OnPointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
+        },
+    .leave =
+        [](void* data, wl_pointer*, uint32_t, wl_surface* surface) {
+            auto* self = static_cast<Seat*>(data);
+            if (self->pointerFocus_ == surface) self->pointerFocus_ = nullptr;
+        },
+    .motion =
+        [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+            auto* self = static_cast<Seat*>(data);
+            if (Toplevel* window = self->windows_.Find(self->pointerFocus_))
+                window->OnPointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
+        },
+    .button =
+        [](void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t button, uint32_t state) {
+            auto* self = static_cast<Seat*>(data);
+            self->lastSerial_ = serial;
+            if (button != BTN_LEFT) return;
+            if (Toplevel* window = self->windows_.Find(self->pointerFocus_))
+                window->OnPointerButton(state == WL_POINTER_BUTTON_STATE_PRESSED);
+        },
+    .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, uint32_t, uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, uint32_t, int32_t) {},
+    .axis_value120 = [](void*, wl_pointer*, uint32_t, int32_t) {},
+};
+
+Seat::Seat(wl_seat* seat, WindowList& windows) : seat_(seat), windows_(windows) {
+    xkb_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    wl_seat_add_listener(seat_, &kSeatListener, this);
+}
+
+Seat::~Seat() {
+    keyboard_.reset();
+    pointer_.reset();
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(xkb_);
+}
+
+void Seat::OnCapabilities(uint32_t capabilities) {
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD, pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    if (keyboard && !keyboard_) {
+        keyboard_.reset(wl_seat_get_keyboard(seat_));
+        wl_keyboard_add_listener(keyboard_.get(), &kKeyboardListener, this);
+    } else if (!keyboard && keyboard_) {
+        keyboard_.reset();
+        keyboardFocus_ = nullptr;
+    }
+    if (pointer && !pointer_) {
+        pointer_.reset(wl_seat_get_pointer(seat_));
+        wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
+    } else if (!pointer && pointer_) {
+        pointer_.reset();
+        pointerFocus_ = nullptr;
+    }
+}
+
+void Seat::OnKeymap(uint32_t format, int fd, uint32_t size) {
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && xkb_ != nullptr) {
+        // The compositor's map is read-only and may be shared; a private mapping is safe.
+        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text != MAP_FAILED) {
+            xkb_keymap* keymap = xkb_keymap_new_from_string(xkb_, static_cast<const char*>(text),
+                                                             XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+            munmap(text, size);
+            if (keymap != nullptr) {
+                xkb_state_unref(state_);
+                xkb_keymap_unref(keymap_);
+                keymap_ = keymap;
+                state_ = xkb_state_new(keymap_);
+            }
+        }
+    }
+    close(fd);
+}
+
+}  // namespace wayland

@@ -1,0 +1,44 @@
+// The seat's keyboard and pointer: key presses go to the window with the keyboard focus,
+// button presses to the window under the pointer. Each input event's serial is kept, since
+// taking the clipboard must name one.
+#pragma once
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
+
+#include "vcl/ws/wayland/toplevel.h"
+
+namespace wayland {
+
+class Seat {
+public:
+    Seat(wl_seat* seat, WindowList& windows);
+    ~Seat();
+    Seat(const Seat&) = delete;
+    Seat& operator=(const Seat&) = delete;
+
+    wl_seat* seat() const { return seat_; }
+    // The serial of the latest input event, 0 before the first.
+    uint32_t lastSerial() const { return lastSerial_; }
+
+private:
+    static const wl_seat_listener kSeatListener;
+    static const wl_keyboard_listener kKeyboardListener;
+    static const wl_pointer_listener kPointerListener;
+    void OnCapabilities(uint32_t capabilities);
+    void OnKeymap(uint32_t format, int fd, uint32_t size);
+
+    wl_seat* seat_;
+    WindowList& windows_;
+    Proxy<wl_keyboard> keyboard_;
+    Proxy<wl_pointer> pointer_;
+    xkb_context* xkb_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+    wl_surface* keyboardFocus_ = nullptr;
+    wl_surface* pointerFocus_ = nullptr;
+    uint32_t lastSerial_ = 0;
+};
+
+}  // namespace wayland

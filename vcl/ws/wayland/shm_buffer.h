@@ -1,0 +1,39 @@
+// A buffer in memory shared with the compositor: ARGB8888, premultiplied, in an anonymous
+// file that lives only in memory. The compositor holds it from attach until it releases it.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+
+#include "vcl/ws/wayland/proxy.h"
+#include "vcl/ws/window_system.h"
+
+namespace wayland {
+
+class ShmBuffer {
+public:
+    // Throws EOutOfResources when the memory cannot be had.
+    ShmBuffer(wl_shm* shm, ws::Size size);
+    ~ShmBuffer();
+    ShmBuffer(const ShmBuffer&) = delete;
+    ShmBuffer& operator=(const ShmBuffer&) = delete;
+
+    ws::Size size() const { return size_; }
+    std::uint32_t* pixels() const { return pixels_; }
+    wl_buffer* buffer() const { return buffer_.get(); }
+    bool busy() const { return busy_; }
+    // Hands the buffer to the compositor until it releases it.
+    void MarkBusy() { busy_ = true; }
+
+private:
+    static const wl_buffer_listener kListener;
+
+    ws::Size size_;
+    std::size_t bytes_ = 0;
+    std::uint32_t* pixels_ = nullptr;
+    Proxy<wl_buffer> buffer_;
+    bool busy_ = false;
+};
+
+}  // namespace wayland

@@ -1,0 +1,131 @@
+#include "vcl/ws/wayland/toplevel.h"
+
+#include <algorithm>
+
+namespace wayland {
+
+Toplevel* WindowList::Find(wl_surface* surface) const {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [surface](Toplevel* w) { return w->surface() == surface; });
+    return it == windows_.end() ? nullptr : *it;
+}
+
+Toplevel* WindowList::VisibleForm() const {
+    for (Toplevel* w : windows_)
+        if (w->kind() == Toplevel::Kind::Form && w->shown()) return w;
+    return nullptr;
+}
+
+const xdg_surface_listener Toplevel::kSurfaceListener = {
+    .configure =
+        [](void* data, xdg_surface* surface, uint32_t serial) {
+            auto* self = static_cast<Toplevel*>(data);
+            xdg_surface_ack_configure(surface, serial);
+            const ws::Size size = self->ChooseSize(self->suggested_, self->suggestedMaximized_);
+            if (!self->configured_ || size != self->size_) self->dirty_ = true;
+            self->configured_ = true;
+            self->size_ = size;
+            // Every configure wants a commit; a clean window commits its last picture again.
+            if (!self->dirty_) wl_surface_commit(self->surface());
+        },
+};
+
+const xdg_toplevel_listener Toplevel::kToplevelListener = {
+    .configure =
+        [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
+            auto* self = static_cast<Toplevel*>(data);
+            self->suggested_ = {width, height};
+            self->suggestedMaximized_ = false;
+            const auto* begin = static_cast<const uint32_t*>(states->data);
+            for (std::size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
+                if (begin[i] == XDG_TOPLEVEL_STATE_MAXIMIZED || begin[i] == XDG_TOPLEVEL_STATE_FULLSCREEN)
+                    self->suggestedMaximized_ = true;
+        },
+    .close = [](void* data, xdg_toplevel*) { static_cast<Toplevel*>(data)->events_.OnCloseRequest(); },
+    .configure_bounds = [](void*, xdg_toplevel*, int32_t, int32_t) {},
+    .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
+};
+
+Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
+    : context_(context), events_(events), kind_(kind) {
+    surface_.reset(wl_compositor_create_surface(context.connection.compositor()));
+    context_.windows.Add(this);
+}
+
+Toplevel::~Toplevel() {
+    context_.windows.Remove(this);
+    UnmapRole();
+}
+
+void Toplevel::SetOpacity(std::uint8_t alpha) {
+    opacity_ = alpha;
+    dirty_ = true;
+}
+
+void Toplevel::SetTitle(const std::string& utf8) {
+    title_ = utf8;
+    if (toplevel_) xdg_toplevel_set_title(toplevel_.get(), title_.c_str());
+}
+
+void Toplevel::MapRole() {
+    if (toplevel_) return;
+    xdgSurface_.reset(xdg_wm_base_get_xdg_surface(context_.connection.shell(), surface()));
+    xdg_surface_add_listener(xdgSurface_.get(), &kSurfaceListener, this);
+    toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
+    xdg_toplevel_add_listener(toplevel_.get(), &kToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_.get(), title_.c_str());
+    xdg_toplevel_set_app_id(toplevel_.get(), context_.appId.c_str());
+    SetUpRole();
+    configured_ = false;
+    dirty_ = true;
+    wl_surface_commit(surface());
+}
+
+void Toplevel::UnmapRole() {
+    if (!toplevel_) return;
+    decoration_.reset();
+    toplevel_.reset();
+    xdgSurface_.reset();
+    wl_surface_attach(surface(), nullptr, 0, 0);
+    wl_surface_commit(surface());
+    configured_ = false;
+}
+
+void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
+    zxdg_decoration_manager_v1* manager = context_.connection.decorationManager();
+    if (manager == nullptr || !toplevel_) return;
+    decoration_.reset(zxdg_decoration_manager_v1_get_toplevel_decoration(manager, toplevel_.get()));
+    zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), mode);
+}
+
+void Toplevel::OnPointerMotion(double x, double y) {
+    pointerX_ = x * scale();
+    pointerY_ = y * scale();
+}
+
+ShmBuffer* Toplevel::FreeBuffer(ws::Size size) {
+    for (auto& buffer : buffers_) {
+        if (buffer && buffer->busy()) continue;
+        if (!buffer || buffer->size() != size) buffer = std::make_unique<ShmBuffer>(context_.connection.shm(), size);
+        return buffer.get();
+    }
+    return nullptr;
+}
+
+void Toplevel::PaintIfDirty() {
+    if (!toplevel_ || !configured_ || !dirty_ || size_.width <= 0 || size_.height <= 0) return;
+    const int factor = scale();
+    ShmBuffer* buffer = FreeBuffer({size_.width * factor, size_.height * factor});
+    if (buffer == nullptr) return;  // painted when the compositor lets one go
+    dirty_ = false;
+    const Pixels pixels{buffer->pixels(), buffer->size()};
+    PixelCanvas canvas(pixels, context_.fonts);
+    Paint(canvas);
+    ApplyOpacity(pixels, opacity_);
+    wl_surface_set_buffer_scale(surface(), factor);
+    wl_surface_attach(surface(), buffer->buffer(), 0, 0);
+    wl_surface_damage_buffer(surface(), 0, 0, pixels.size.width, pixels.size.height);
+    buffer->MarkBusy();
+    wl_surface_commit(surface());
+}
+
+}  // namespace wayland

@@ -1,0 +1,116 @@
+// What the program's shown windows share: a wl_surface with the xdg_toplevel role, painted on
+// the client into shared-memory buffers, at the output's scale.
+//
+// Hiding takes the role away (the surface is unmapped and forgets its title and states);
+// showing again gives it a new one and waits for the compositor's first configure, as
+// xdg-shell has it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vcl/ws/wayland/connection.h"
+#include "vcl/ws/wayland/fonts.h"
+#include "vcl/ws/wayland/keyboard.h"
+#include "vcl/ws/wayland/pixel_canvas.h"
+#include "vcl/ws/wayland/shm_buffer.h"
+
+namespace wayland {
+
+class Toplevel;
+
+// The backend's live windows, in the order they were made.
+class WindowList {
+public:
+    void Add(Toplevel* window) { windows_.push_back(window); }
+    void Remove(Toplevel* window) { std::erase(windows_, window); }
+    Toplevel* Find(wl_surface* surface) const;
+    const std::vector<Toplevel*>& all() const { return windows_; }
+    // The first shown form: the warning screen.
+    Toplevel* VisibleForm() const;
+
+private:
+    std::vector<Toplevel*> windows_;
+};
+
+// What a window needs of the backend.
+struct Context {
+    Connection& connection;
+    Fonts& fonts;
+    WindowList& windows;
+    std::string appId;
+};
+
+class Toplevel : public ws::Window {
+public:
+    enum class Kind { Form, Dialog };
+
+    ~Toplevel() override;
+
+    Kind kind() const { return kind_; }
+    wl_surface* surface() const { return surface_.get(); }
+    xdg_toplevel* role() const { return toplevel_.get(); }
+    bool shown() const { return toplevel_ != nullptr; }
+
+    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    void SetOpacity(std::uint8_t alpha) override;
+    // xdg-toplevel-icon is not among the installed protocols: the compositor finds the icon by
+    // the app id, if at all.
+    void SetIcon(const ws::Image&) override {}
+    void SetTitle(const std::string& utf8);
+
+    virtual void OnKey(const KeyInput&) {}
+    // The left button, at the pointer's place.
+    virtual void OnPointerButton(bool /*pressed*/) {}
+    void OnPointerMotion(double x, double y);
+
+    // Paints what was invalidated once the compositor has configured the window and a buffer
+    // is free.
+    void PaintIfDirty();
+
+protected:
+    Toplevel(Kind kind, const Context& context, ws::WindowEvents& events);
+
+    // Gives the surface its role with the title, app id and what SetUpRole adds, and commits
+    // without a buffer; the compositor answers with a configure.
+    void MapRole();
+    void UnmapRole();
+    void MarkDirty() { dirty_ = true; }
+    bool enabled() const { return enabled_; }
+    int scale() const { return context_.connection.Scale(); }
+    // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
+    virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
+    virtual void SetUpRole() {}
+    // Asks for decorations drawn by the compositor or none, where the compositor lets one ask.
+    void SetDecoration(zxdg_toplevel_decoration_v1_mode mode);
+    virtual void Paint(PixelCanvas& canvas) = 0;
+
+    Context context_;
+    ws::WindowEvents& events_;
+    double pointerX_ = 0, pointerY_ = 0;  // buffer pixels
+
+private:
+    static const xdg_surface_listener kSurfaceListener;
+    static const xdg_toplevel_listener kToplevelListener;
+    ShmBuffer* FreeBuffer(ws::Size size);
+
+    Kind kind_;
+    Proxy<wl_surface> surface_;
+    Proxy<xdg_surface> xdgSurface_;
+    Proxy<xdg_toplevel> toplevel_;
+    Proxy<zxdg_toplevel_decoration_v1> decoration_;
+    std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
+    std::string title_;
+    std::uint8_t opacity_ = 255;
+    bool enabled_ = true;
+    bool configured_ = false;
+    bool dirty_ = true;
+    ws::Size suggested_;
+    bool suggestedMaximized_ = false;
+    ws::Size size_;  // logical
+};
+
+}  // namespace wayland

@@ -51,8 +51,18 @@ void FormWindow::SetUpRole() {
     if (maximized_) xdg_toplevel_set_maximized(role());
 }
 
+void FormWindow::OnFirstConfigure(bool maximized) {
+    fixed_ = {};
+    if (!maximized_ || maximized) return;
+    fixed_ = context_.connection.OutputSize();
+    if (fixed_.width <= 0) return;
+    xdg_toplevel_set_min_size(role(), fixed_.width, fixed_.height);
+    xdg_toplevel_set_max_size(role(), fixed_.width, fixed_.height);
+}
+
 ws::Size FormWindow::ChooseSize(ws::Size suggested, bool maximized) {
     if (suggested.width > 0 && suggested.height > 0) return suggested;
+    if (fixed_.width > 0) return fixed_;
     // A compositor that leaves the size to us: the output's for a maximized window.
     if (maximized || maximized_)
         if (const ws::Size output = context_.connection.OutputSize(); output.width > 0) return output;

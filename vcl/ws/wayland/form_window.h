@@ -2,7 +2,11 @@
 // are the taskbar entry's, painted by the core.
 //
 // Maximized is the compositor's maximized state: it covers the output, less what panels keep
-// for themselves. Until the compositor has said otherwise the window takes its restored size.
+// for themselves. A tiling compositor (sway) has no such state: its first configure leaves it
+// out, and it would tile the window with a frame and a title bar. There the window fixes its
+// size to the output's before it is first shown, which such compositors float, centred and
+// without decorations: it covers the output all the same. Until the compositor has said
+// otherwise the window takes its restored size.
 // Wayland gives a client no place of its own: the restored bounds' size is used, their place
 // is the compositor's choice.
 #pragma once
@@ -31,11 +35,13 @@ public:
 private:
     ws::Size ChooseSize(ws::Size suggested, bool maximized) override;
     void SetUpRole() override;
+    void OnFirstConfigure(bool maximized) override;
     void Paint(PixelCanvas& canvas) override;
 
     AppWindow* owner_;
     ws::Size restored_;  // logical
     bool maximized_ = false;
+    ws::Size fixed_;  // logical; the output's, where maximizing is not to be had
 };
 
 }  // namespace wayland

@@ -20,6 +20,10 @@ const xdg_surface_listener Toplevel::kSurfaceListener = {
         [](void* data, xdg_surface* surface, uint32_t serial) {
             auto* self = static_cast<Toplevel*>(data);
             xdg_surface_ack_configure(surface, serial);
+            if (!self->answered_) {
+                self->answered_ = true;
+                self->OnFirstConfigure(self->suggestedMaximized_);
+            }
             const ws::Size size = self->ChooseSize(self->suggested_, self->suggestedMaximized_);
             if (!self->configured_ || size != self->size_) self->dirty_ = true;
             self->configured_ = true;
@@ -76,6 +80,7 @@ void Toplevel::MapRole() {
     xdg_toplevel_set_app_id(toplevel_.get(), context_.appId.c_str());
     SetUpRole();
     configured_ = false;
+    answered_ = false;
     dirty_ = true;
     wl_surface_commit(surface());
 }

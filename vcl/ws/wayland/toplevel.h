@@ -84,6 +84,8 @@ protected:
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
     virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
     virtual void SetUpRole() {}
+    // The compositor's answer to the role, before the first picture is shown.
+    virtual void OnFirstConfigure(bool /*maximized*/) {}
     // Asks for decorations drawn by the compositor or none, where the compositor lets one ask.
     void SetDecoration(zxdg_toplevel_decoration_v1_mode mode);
     virtual void Paint(PixelCanvas& canvas) = 0;
@@ -107,6 +109,7 @@ private:
     std::uint8_t opacity_ = 255;
     bool enabled_ = true;
     bool configured_ = false;
+    bool answered_ = false;  // the first configure of the role has come
     bool dirty_ = true;
     ws::Size suggested_;
     bool suggestedMaximized_ = false;

@@ -12,7 +12,7 @@ constexpr ws::Rgb kPanel = 0xFFFFFF, kBand = 0xF0F0F0, kText = 0x000000;
 constexpr ws::Rgb kButtonFace = 0xE1E1E1, kButtonPressedFace = 0xCCE4F7;
 constexpr ws::Rgb kButtonBorder = 0xADADAD, kFocusBorder = 0x0078D7, kPressedBorder = 0x005499;
 
-x11::MessageLayout LayOut(Fonts& fonts, const OpenFont& font, const ws::MessageSpec& message, int maxTextWidth,
+x11::MessageLayout LayOut(const text::Font& font, const ws::MessageSpec& message, int maxTextWidth,
                           int pixelsPerInch) {
     std::vector<std::string> captions;
     for (const AnsiString& caption : message.buttons) {
@@ -20,9 +20,9 @@ x11::MessageLayout LayOut(Fonts& fonts, const OpenFont& font, const ws::MessageS
         std::erase(plain, '&');  // the access key's mark
         captions.push_back(plain);
     }
-    const x11::MeasureText measure = [&](const std::string& utf8) { return fonts.Extent(font, utf8).width; };
+    const x11::MeasureText measure = [&](const std::string& utf8) { return font.Advance(utf8); };
     return x11::LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::MessageIcon::Error, maxTextWidth,
-                             font.Height(), pixelsPerInch, measure);
+                             font.height(), pixelsPerInch, measure);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& mess
     const int factor = scale();
     const ws::Size output = context.connection.OutputSize();
     const int maxTextWidth = output.width > 0 ? output.width * factor / 2 : 640 * factor;
-    layout_ = LayOut(context.fonts, font_, message, maxTextWidth, pixelsPerInch);
+    layout_ = LayOut(font_, message, maxTextWidth, pixelsPerInch);
     logicalSize_ = {(layout_.size.width + factor - 1) / factor, (layout_.size.height + factor - 1) / factor};
     SetTitle(message.caption.ToUtf8());
     MapRole();
@@ -93,8 +93,7 @@ void MessageWindow::Paint(PixelCanvas& canvas) {
     canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
     canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
     if (hasIcon_) canvas.Draw(layout_.icon.left, layout_.icon.top, x11::ErrorIcon(layout_.icon.width, kPanel));
-    const FontHandle font(font_);
-    for (const x11::MessageLayout::Line& line : layout_.lines) canvas.TextOutUtf8(line.x, line.y, line.utf8, font, kText);
+    for (const x11::MessageLayout::Line& line : layout_.lines) canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
 }
 
@@ -118,11 +117,10 @@ void MessageWindow::PaintButton(PixelCanvas& canvas, int index) {
             canvas.FillRect({ring.Right() - 1, y, 1, 1}, kText);
         }
     }
-    const FontHandle font(font_);
-    const ws::Size text = context_.fonts.Extent(font_, button.utf8);
+    const ws::Size text{font_.Advance(button.utf8), font_.height()};
     const int shift = pressed ? 1 : 0;  // a pressed button's caption sinks in
     canvas.TextOutUtf8(r.left + (r.width - text.width) / 2 + shift, r.top + (r.height - text.height) / 2 + shift,
-                       button.utf8, font, kText);
+                       button.utf8, font_, kText);
 }
 
 }  // namespace wayland

@@ -33,7 +33,7 @@ private:
     void PaintButton(PixelCanvas& canvas, int index);
     int ButtonAt(int x, int y) const;
 
-    const OpenFont& font_;
+    const text::Font& font_;
     bool hasIcon_;
     x11::MessageLayout layout_;
     ws::Size logicalSize_;

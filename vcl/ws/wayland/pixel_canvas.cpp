@@ -12,11 +12,12 @@ void PixelCanvas::FillRect(const ws::Rect& rect, ws::Rgb color) {
 }
 
 void PixelCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) {
-    TextOutUtf8(x, y, text.ToUtf8(), static_cast<const FontHandle&>(font), color);
+    TextOutUtf8(x, y, text.ToUtf8(), static_cast<const FontHandle&>(font).font, color);
 }
 
-void PixelCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const FontHandle& font, ws::Rgb color) {
-    fonts_.Draw(pixels_.data, pixels_.size, x, y, utf8, font.font, color);
+void PixelCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const text::Font& font, ws::Rgb color) {
+    text::Argb32Buffer buffer{pixels_.data, pixels_.size.width, pixels_.size.height, pixels_.size.width * 4};
+    text::DrawText(buffer, x, y, utf8, font, 0xFF000000u | color);
 }
 
 void PixelCanvas::Draw(int x, int y, const ws::Image& image) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vcl/ws/wayland/fonts.h"
+#include "vcl/ws/text/text.h"
 #include "vcl/ws/window_system.h"
 
 namespace wayland {
@@ -16,20 +16,25 @@ struct Pixels {
     ws::Size size;
 };
 
+// The handle the core holds; the font itself stays in the library.
+struct FontHandle : ws::Font {
+    explicit FontHandle(const text::Font& open) : font(open) {}
+    const text::Font& font;
+};
+
 class PixelCanvas : public ws::Canvas {
 public:
-    PixelCanvas(Pixels pixels, Fonts& fonts) : pixels_(pixels), fonts_(fonts) {}
+    explicit PixelCanvas(Pixels pixels) : pixels_(pixels) {}
 
     ws::Size ClientSize() const override { return pixels_.size; }
     void FillRect(const ws::Rect& rect, ws::Rgb color) override;
     void TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) override;
     void Draw(int x, int y, const ws::Image& image) override;
 
-    void TextOutUtf8(int x, int y, const std::string& utf8, const FontHandle& font, ws::Rgb color);
+    void TextOutUtf8(int x, int y, const std::string& utf8, const text::Font& font, ws::Rgb color);
 
 private:
     Pixels pixels_;
-    Fonts& fonts_;
 };
 
 // Multiplies every pixel, colour and alpha alike, by alpha / 255.

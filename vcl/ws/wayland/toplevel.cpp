@@ -123,7 +123,7 @@ void Toplevel::PaintIfDirty() {
     if (buffer == nullptr) return;  // painted when the compositor lets one go
     dirty_ = false;
     const Pixels pixels{buffer->pixels(), buffer->size()};
-    PixelCanvas canvas(pixels, context_.fonts);
+    PixelCanvas canvas(pixels);
     Paint(canvas);
     ApplyOpacity(pixels, opacity_);
     wl_surface_set_buffer_scale(surface(), factor);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "vcl/ws/wayland/connection.h"
-#include "vcl/ws/wayland/fonts.h"
+#include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/keyboard.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
 #include "vcl/ws/wayland/shm_buffer.h"
@@ -39,7 +39,7 @@ private:
 // What a window needs of the backend.
 struct Context {
     Connection& connection;
-    Fonts& fonts;
+    text::FontLibrary& fonts;
     WindowList& windows;
     std::string appId;
 };

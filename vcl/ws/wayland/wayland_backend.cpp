@@ -72,10 +72,11 @@ std::unique_ptr<ws::Font> WaylandBackend::CreateFont(const ws::FontSpec& font) {
 }
 
 ws::Size WaylandBackend::TextExtent(const ws::Font& font, const AnsiString& text) {
-    return fonts_.Extent(static_cast<const FontHandle&>(font).font, text.ToUtf8());
+    const text::Font& open = static_cast<const FontHandle&>(font).font;
+    return {open.Advance(text.ToUtf8()), open.height()};
 }
 
-bool WaylandBackend::IsSubstitute(const ws::Font& font) { return static_cast<const FontHandle&>(font).font.substitute; }
+bool WaylandBackend::IsSubstitute(const ws::Font& font) { return static_cast<const FontHandle&>(font).font.substitute(); }
 
 ws::TimerQueue::TimePoint WaylandBackend::Now() {
     return std::chrono::time_point_cast<ws::TimerQueue::Duration>(ws::TimerQueue::Clock::now());

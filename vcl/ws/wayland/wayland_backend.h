@@ -13,7 +13,7 @@
 #include "vcl/ws/wayland/app_window.h"
 #include "vcl/ws/wayland/clipboard.h"
 #include "vcl/ws/wayland/connection.h"
-#include "vcl/ws/wayland/fonts.h"
+#include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/seat.h"
 #include "vcl/ws/wayland/toplevel.h"
 #include "vcl/ws/window_system.h"
@@ -56,7 +56,7 @@ private:
     void OnConnectionLost();
 
     Connection connection_;
-    Fonts fonts_;
+    text::FontLibrary fonts_;
     WindowList windows_;
     std::unique_ptr<Seat> seat_;
     Clipboard clipboard_;

@@ -91,11 +91,14 @@ bool AlertSound::Open() {
            open(library_->context) == CA_SUCCESS;
 }
 
+void AlertSound::Prepare() {
+    if (state_ != State::Untried) return;
+    state_ = Open() ? State::Ready : State::Unavailable;
+    if (state_ == State::Unavailable) library_.reset();
+}
+
 bool AlertSound::Play() {
-    if (state_ == State::Untried) {
-        state_ = Open() ? State::Ready : State::Unavailable;
-        if (state_ == State::Unavailable) library_.reset();
-    }
+    Prepare();
     if (state_ != State::Ready) return false;
     return library_->play(library_->context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
                           "Alert", nullptr) == CA_SUCCESS;

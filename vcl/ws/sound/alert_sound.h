@@ -19,6 +19,9 @@ public:
     AlertSound(const AlertSound&) = delete;
     AlertSound& operator=(const AlertSound&) = delete;
 
+    // Connects to the server, if there is one, so the first sound is not late by it. For an
+    // idle moment after the first frame: nothing of this is paid before it.
+    void Prepare();
     // Starts the sound and returns at once; false when there is no server to play it, and then
     // nothing was played.
     bool Play();

@@ -93,6 +93,7 @@ void Toplevel::UnmapRole() {
     wl_surface_attach(surface(), nullptr, 0, 0);
     wl_surface_commit(surface());
     configured_ = false;
+    presented_ = false;
 }
 
 void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
@@ -131,6 +132,7 @@ void Toplevel::PaintIfDirty() {
     wl_surface_damage_buffer(surface(), 0, 0, pixels.size.width, pixels.size.height);
     buffer->MarkBusy();
     wl_surface_commit(surface());
+    presented_ = true;
 }
 
 }  // namespace wayland

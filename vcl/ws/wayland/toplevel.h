@@ -54,6 +54,8 @@ public:
     wl_surface* surface() const { return surface_.get(); }
     xdg_toplevel* role() const { return toplevel_.get(); }
     bool shown() const { return toplevel_ != nullptr; }
+    // Whether a picture of it has gone to the compositor since it was last shown.
+    bool presented() const { return presented_; }
 
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
     void SetOpacity(std::uint8_t alpha) override;
@@ -110,6 +112,7 @@ private:
     bool enabled_ = true;
     bool configured_ = false;
     bool answered_ = false;  // the first configure of the role has come
+    bool presented_ = false;
     bool dirty_ = true;
     ws::Size suggested_;
     bool suggestedMaximized_ = false;

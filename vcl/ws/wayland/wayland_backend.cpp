@@ -109,6 +109,9 @@ void WaylandBackend::WaitAndDispatch() {
         }
         if (dispatched) return;
 
+        // Once the warning screen is up, the first beep should not wait for the sound server.
+        if (const Toplevel* form = windows_.VisibleForm(); form != nullptr && form->presented())
+            alertSound_.Prepare();
         if (wl_display_prepare_read(display) != 0) continue;  // events came in meanwhile
         int timeout = -1;
         if (const auto deadline = timers_.NextDeadline())

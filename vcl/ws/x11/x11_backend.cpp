@@ -101,6 +101,8 @@ void X11Backend::WaitAndDispatch() {
         XFlush(display);
         if (dispatched) return;
         if (XPending(display) > 0) continue;
+        // Once the warning screen is up, the first beep should not wait for the sound server.
+        if (registry_.VisibleForm() != nullptr) alertSound_.Prepare();
 
         int timeout = -1;
         if (const auto deadline = timers_.NextDeadline())

@@ -56,8 +56,9 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     } else if (which == xdg_wm_base_interface.name) {
         self->shell_.reset(Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2));
         xdg_wm_base_add_listener(self->shell_.get(), &kShellListener, self);
-    } else if (which == wl_seat_interface.name && !self->seat_) {
-        self->seat_.reset(Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5));
+    } else if (which == wl_seat_interface.name && self->seatName_ == 0) {
+        self->seatName_ = name;
+        self->seatVersion_ = version;
     } else if (which == wl_data_device_manager_interface.name) {
         self->dataDeviceManager_.reset(
             Bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version, 3));
@@ -102,6 +103,12 @@ Connection::~Connection() {
     shm_.reset();
     compositor_.reset();
     registry_.reset();
+}
+
+wl_seat* Connection::BindSeat() {
+    if (seatName_ != 0 && !seat_)
+        seat_.reset(Bind<wl_seat>(registry_.get(), seatName_, &wl_seat_interface, seatVersion_, 5));
+    return seat_.get();
 }
 
 int Connection::Scale() const { return outputs_.empty() ? 1 : outputs_.front()->scale; }

@@ -30,8 +30,9 @@ public:
     wl_compositor* compositor() const { return compositor_.get(); }
     wl_shm* shm() const { return shm_.get(); }
     xdg_wm_base* shell() const { return shell_.get(); }
-    // Null without input devices.
-    wl_seat* seat() const { return seat_.get(); }
+    // The seat, bound now so its listener can be added before anything is dispatched to it
+    // (it tells its devices at once); null without one.
+    wl_seat* BindSeat();
     wl_data_device_manager* dataDeviceManager() const { return dataDeviceManager_.get(); }
     // Null where the compositor does not offer it.
     zxdg_decoration_manager_v1* decorationManager() const { return decorationManager_.get(); }
@@ -65,6 +66,7 @@ private:
     Proxy<zxdg_decoration_manager_v1> decorationManager_;
     std::vector<std::unique_ptr<Output>> outputs_;
     bool hasArgb8888_ = false;
+    uint32_t seatName_ = 0, seatVersion_ = 0;
 };
 
 }  // namespace wayland

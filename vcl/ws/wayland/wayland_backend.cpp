@@ -18,8 +18,9 @@ namespace wayland {
 namespace {
 
 std::unique_ptr<Seat> MakeSeat(Connection& connection, WindowList& windows) {
-    if (connection.seat() == nullptr) return nullptr;
-    auto seat = std::make_unique<Seat>(connection.seat(), windows);
+    wl_seat* bound = connection.BindSeat();
+    if (bound == nullptr) return nullptr;
+    auto seat = std::make_unique<Seat>(bound, windows);
     wl_display_roundtrip(connection.display());  // its keyboard and pointer
     return seat;
 }

@@ -1,0 +1,211 @@
+"""A private headless Wayland compositor for one end-to-end scenario (sway or weston), run as a
+test user since sway and PulseAudio refuse root, optionally with a PulseAudio server in the same
+session, and what a person or another client sees and does there: screenshots, keys, the
+clipboard, the window tree (sway), the program's CPU time."""
+
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
+from xsession import Failure, check, wait_until  # noqa: E402,F401
+
+ROOT = Path(__file__).resolve().parents[3]
+KIKEN = ROOT / "build" / "linux" / "bin" / "kiken"
+USER = "wlkiken"
+WIDTH, HEIGHT = 1280, 800
+
+_lock = threading.Lock()
+# Weston names its socket; sway's is named wayland-N inside the scenario's own runtime folder.
+_next_socket = int(os.environ.get("KIKEN_E2E_DISPLAY_BASE", 0))
+
+
+def ensure_user():
+    """The test user the compositors and the sound server run as."""
+    try:
+        pwd.getpwnam(USER)
+    except KeyError:
+        subprocess.run(["useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", USER], check=True)
+    return pwd.getpwnam(USER)
+
+
+class Picture:
+    """A screenshot as raw RGB bytes."""
+
+    def __init__(self, png):
+        self.png = png
+        out = subprocess.run(["identify", "-format", "%w %h", str(png)], check=True, capture_output=True, text=True)
+        self.width, self.height = map(int, out.stdout.split())
+        self.data = subprocess.run(["convert", str(png), "-depth", "8", "rgb:-"], check=True,
+                                   capture_output=True).stdout
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def pixels(self, box):
+        x0, y0, w, h = box
+        for y in range(max(y0, 0), min(y0 + h, self.height)):
+            for x in range(max(x0, 0), min(x0 + w, self.width)):
+                yield x, y, self.at(x, y)
+
+    def count(self, box, colour, tolerance=3):
+        return sum(1 for _, _, p in self.pixels(box) if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
+
+
+class Session:
+    def __init__(self, name, kind, scale=None, sound=False):
+        self.name, self.kind = name, kind
+        self.user = ensure_user()
+        self.dir = ROOT / "build" / "e2e-wayland" / name
+        shutil.rmtree(self.dir, ignore_errors=True)
+        self.dir.mkdir(parents=True)
+        # XDG_RUNTIME_DIR and HOME of the session; short, since socket paths are limited.
+        self.runtime = Path(tempfile.mkdtemp(prefix="kiken-wl-"))
+        # The user writes screenshots, recordings and traces here.
+        for folder in [self.dir, self.runtime]:
+            os.chown(folder, self.user.pw_uid, self.user.pw_gid)
+        os.chmod(self.runtime, 0o700)
+        self.processes, self.kiken, self.shots = [], None, 0
+        self.env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": str(self.runtime), "HOME": str(self.runtime),
+                    "LANG": "C.UTF-8"}
+        if kind == "sway":
+            self._start_sway(scale)
+        else:
+            self._start_weston()
+        if sound:
+            self._start_pulseaudio()
+
+    # --- processes
+    def spawn(self, argv, log, env=None, **kwargs):
+        out = open(self.dir / f"{log}.log", "w")
+        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
+                                   stdin=subprocess.DEVNULL, user=self.user.pw_uid, group=self.user.pw_gid,
+                                   extra_groups=[], cwd=self.runtime, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, timeout=20, **kwargs):
+        return subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
+                              group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
+
+    def _start_sway(self, scale):
+        config = self.dir / "sway.config"
+        output = f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT} bg #808080 solid_color"
+        config.write_text(output + (f" scale {scale}" if scale else "") + "\nxwayland enable\n")
+        env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
+        self.compositor = self.spawn(["sway", "-c", str(config)], "sway", env=env)
+        socket = wait_until(lambda: self.compositor.poll() is None and next(self.runtime.glob("wayland-*[0-9]"), None),
+                            10, "sway's socket")
+        self.env["WAYLAND_DISPLAY"] = socket.name
+        self.env["SWAYSOCK"] = str(wait_until(lambda: next(self.runtime.glob("sway-ipc.*.sock"), None), 10, "sway's IPC"))
+        # The session's X display, as sway gives it to the programs it starts.
+        probe = self.runtime / "session-env"
+        self.run(["swaymsg", "exec", f"env > {probe}"])
+        session = wait_until(lambda: probe.exists() and "DISPLAY=" in probe.read_text() and probe.read_text(), 10,
+                             "the session's environment")
+        self.env["DISPLAY"] = next(line.split("=", 1)[1] for line in session.splitlines() if line.startswith("DISPLAY="))
+        # A keyboard plugged in for the whole session, as a person's is: each wtype is a keyboard
+        # of its own that comes and goes, and a key it sends before the program has taken the
+        # keyboard that just came would be lost. This one sleeps and never types.
+        self.spawn(["wtype", "-s", "3600000", "-k", "F24"], "keyboard")
+
+    def _start_weston(self):
+        global _next_socket
+        with _lock:
+            socket = f"wayland-kw{_next_socket}"
+            _next_socket += 1
+        ini = self.dir / "weston.ini"
+        ini.write_text("[shell]\nbackground-color=0xff808080\npanel-position=none\n")
+        self.compositor = self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={socket}",
+                                      f"--width={WIDTH}", f"--height={HEIGHT}", "--xwayland", "--debug",
+                                      f"--config={ini}"], "weston")
+        wait_until(lambda: self.compositor.poll() is None and (self.runtime / socket).exists(), 10, "weston's socket")
+        self.env["WAYLAND_DISPLAY"] = socket
+        # Its Xwayland starts when an X client first connects; the session names it all the same.
+        self.env["DISPLAY"] = wait_until(lambda: self._weston_display(), 10, "weston's X display")
+
+    def _weston_display(self):
+        text = (self.dir / "weston.log").read_text()
+        marker = "xserver listening on display "
+        return text.split(marker, 1)[1].split()[0] if marker in text else None
+
+    def _start_pulseaudio(self):
+        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                    "-L", "module-null-sink", "-L", "module-native-protocol-unix"], "pulseaudio")
+        wait_until(lambda: (self.runtime / "pulse" / "native").exists(), 10, "the sound server")
+
+    def record(self, wav):
+        # A short latency: parec drops what it still holds when it is stopped.
+        return self.spawn(["parec", "-d", "null.monitor", "--latency-msec=20", "--file-format=wav", str(wav)],
+                          "parec")
+
+    def start_kiken(self, wrapper=()):
+        self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken")
+        return self.kiken
+
+    def exit_status(self, timeout):
+        try:
+            return self.kiken.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"kiken still runs {timeout} s later")
+
+    @staticmethod
+    def _stop(process):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def close(self):
+        for process in reversed(self.processes):
+            self._stop(process)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    # --- what a person sees and does
+    def screenshot(self, label=None):
+        self.shots += 1
+        png = self.dir / f"{label or 'shot'}-{self.shots}.png"
+        if self.kind == "sway":
+            check(self.run(["grim", str(png)]).returncode == 0, "grim failed")
+        else:
+            before = set(self.runtime.glob("wayland-screenshot-*.png"))
+            check(self.run(["weston-screenshooter"]).returncode == 0, "weston-screenshooter failed")
+            made = wait_until(lambda: set(self.runtime.glob("wayland-screenshot-*.png")) - before, 5, "the screenshot")
+            shutil.move(str(made.pop()), png)
+        return Picture(png)
+
+    def key(self, *args):
+        check(self.run(["wtype", *args]).returncode == 0, f"wtype {args} failed")
+
+    def clipboard(self):
+        result = self.run(["wl-paste", "--no-newline"], timeout=10)
+        return result.stdout if result.returncode == 0 else None
+
+    def windows(self):
+        """The program's windows in sway's tree, by its app id: (shell, app_id, rect, focused)."""
+        import json
+        tree = json.loads(self.run(["swaymsg", "-t", "get_tree"]).stdout)
+        found = []
+
+        def walk(node):
+            if node.get("app_id") == "kiken" or (node.get("window_properties") or {}).get("class") == "kiken":
+                found.append((node.get("shell"), node.get("app_id"), node["rect"], node.get("focused")))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(tree)
+        return found
+
+    def cpu_seconds(self):
+        """The program's user and system CPU time so far."""
+        fields = Path(f"/proc/{self.kiken.pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")

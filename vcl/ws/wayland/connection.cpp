@@ -39,6 +39,15 @@ const wl_shm_listener Connection::kShmListener = {
     },
 };
 
+const zxdg_output_v1_listener Connection::kXdgOutputListener = {
+    .logical_position = [](void*, zxdg_output_v1*, int32_t, int32_t) {},
+    .logical_size = [](void* data, zxdg_output_v1*, int32_t width,
+                       int32_t height) { static_cast<Output*>(data)->logical = {width, height}; },
+    .done = [](void*, zxdg_output_v1*) {},
+    .name = [](void*, zxdg_output_v1*, const char*) {},
+    .description = [](void*, zxdg_output_v1*, const char*) {},
+};
+
 // A client that does not answer pings is taken for hung.
 const xdg_wm_base_listener Connection::kShellListener = {
     .ping = [](void*, xdg_wm_base* shell, uint32_t serial) { xdg_wm_base_pong(shell, serial); },
@@ -65,6 +74,9 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     } else if (which == zxdg_decoration_manager_v1_interface.name) {
         self->decorationManager_.reset(Bind<zxdg_decoration_manager_v1>(
             registry, name, &zxdg_decoration_manager_v1_interface, version, 1));
+    } else if (which == zxdg_output_manager_v1_interface.name) {
+        self->outputManager_.reset(
+            Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2));
     } else if (which == wl_output_interface.name) {
         auto output = std::make_unique<Output>();
         output->output.reset(Bind<wl_output>(registry, name, &wl_output_interface, version, 2));
@@ -81,7 +93,15 @@ Connection::Connection() {
     registry_.reset(wl_display_get_registry(display()));
     wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
     // The globals, then what they tell about themselves (formats, output modes and scales).
-    if (wl_display_roundtrip(display()) < 0 || wl_display_roundtrip(display()) < 0)
+    if (wl_display_roundtrip(display()) < 0)
+        throw std::runtime_error("the Wayland compositor closed the connection");
+    if (outputManager_) {
+        for (auto& output : outputs_) {
+            output->xdgOutput.reset(zxdg_output_manager_v1_get_xdg_output(outputManager_.get(), output->output.get()));
+            zxdg_output_v1_add_listener(output->xdgOutput.get(), &kXdgOutputListener, output.get());
+        }
+    }
+    if (wl_display_roundtrip(display()) < 0)
         throw std::runtime_error("the Wayland compositor closed the connection");
     std::string missing;
     const auto need = [&missing](bool have, const char* what) {
@@ -96,6 +116,7 @@ Connection::Connection() {
 // The globals go before the display they belong to.
 Connection::~Connection() {
     outputs_.clear();
+    outputManager_.reset();
     decorationManager_.reset();
     dataDeviceManager_.reset();
     seat_.reset();
@@ -116,6 +137,7 @@ int Connection::Scale() const { return outputs_.empty() ? 1 : outputs_.front()->
 ws::Size Connection::OutputSize() const {
     if (outputs_.empty()) return {};
     const Output& output = *outputs_.front();
+    if (output.logical.width > 0) return output.logical;
     return {output.pixels.width / output.scale, output.pixels.height / output.scale};
 }
 

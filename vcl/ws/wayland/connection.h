@@ -39,13 +39,16 @@ public:
 
     // The scale of the first output: buffers are painted at that many pixels per logical one.
     int Scale() const;
-    // The first output's size in logical units; empty before the compositor has told it.
+    // The first output's size in logical units (xdg-output's, where offered: with a fractional
+    // scale it is not the pixels divided by the scale); empty before the compositor has told it.
     ws::Size OutputSize() const;
 
 private:
     struct Output {
         Proxy<wl_output> output;
+        Proxy<zxdg_output_v1> xdgOutput;
         ws::Size pixels;
+        ws::Size logical;
         int scale = 1;
     };
     static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -55,6 +58,7 @@ private:
     static const wl_output_listener kOutputListener;
     static const wl_shm_listener kShmListener;
     static const xdg_wm_base_listener kShellListener;
+    static const zxdg_output_v1_listener kXdgOutputListener;
 
     Proxy<wl_display> display_;
     Proxy<wl_registry> registry_;
@@ -64,6 +68,7 @@ private:
     Proxy<wl_seat> seat_;
     Proxy<wl_data_device_manager> dataDeviceManager_;
     Proxy<zxdg_decoration_manager_v1> decorationManager_;
+    Proxy<zxdg_output_manager_v1> outputManager_;
     std::vector<std::unique_ptr<Output>> outputs_;
     bool hasArgb8888_ = false;
     uint32_t seatName_ = 0, seatVersion_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace wayland {
@@ -31,6 +32,8 @@ struct ProxyDeleter {
     void operator()(xdg_toplevel* p) const { xdg_toplevel_destroy(p); }
     void operator()(zxdg_decoration_manager_v1* p) const { zxdg_decoration_manager_v1_destroy(p); }
     void operator()(zxdg_toplevel_decoration_v1* p) const { zxdg_toplevel_decoration_v1_destroy(p); }
+    void operator()(zxdg_output_manager_v1* p) const { zxdg_output_manager_v1_destroy(p); }
+    void operator()(zxdg_output_v1* p) const { zxdg_output_v1_destroy(p); }
 };
 
 template <typename T>

@@ -5,22 +5,24 @@ import math
 import wave
 
 
-def beep_onsets(path, window_ms=5, threshold=0.02, quiet_ms=300):
-    """Seconds from the start of the recording at which a sound starts after at least quiet_ms
-    of silence (peak amplitude under threshold, as a fraction of full scale)."""
+def beep_onsets(path, window_ms=5, threshold=0.02, quiet_ms=300, sound_ms=30):
+    """Seconds from the start of the recording at which a sound of at least sound_ms starts
+    after at least quiet_ms of silence (peak amplitude under threshold, as a fraction of full
+    scale). A click shorter than that is no beep."""
     with wave.open(str(path)) as recording:
         rate, channels, width = recording.getframerate(), recording.getnchannels(), recording.getsampwidth()
         if width != 2:
             raise ValueError(f"{path}: {8 * width}-bit samples, expected 16")
         samples = array.array("h", recording.readframes(recording.getnframes()))
     step = max(1, rate * window_ms // 1000) * channels
-    onsets, quiet_since = [], -math.inf
-    for i in range(0, len(samples), step):
-        t = i / channels / rate
-        loud = max((abs(s) for s in samples[i:i + step]), default=0) / 32768 >= threshold
-        if loud and t - quiet_since >= quiet_ms / 1000:
+    loud = [max((abs(s) for s in samples[i:i + step]), default=0) / 32768 >= threshold
+            for i in range(0, len(samples), step)]
+    onsets, quiet_since, lasting = [], -math.inf, sound_ms // window_ms
+    for n, is_loud in enumerate(loud):
+        t = n * window_ms / 1000
+        if is_loud and t - quiet_since >= quiet_ms / 1000 and sum(loud[n:n + 2 * lasting]) >= lasting:
             onsets.append(t)
-        if loud:
+        if is_loud:
             quiet_since = math.inf
         elif quiet_since == math.inf:
             quiet_since = t

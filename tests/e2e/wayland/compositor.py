@@ -137,18 +137,32 @@ class Session:
         return text.split(marker, 1)[1].split()[0] if marker in text else None
 
     def _start_pulseaudio(self):
-        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                    "-L", "module-null-sink", "-L", "module-native-protocol-unix"], "pulseaudio")
+        # Without rewinds: a sink that rewinds to mix in a new stream has already handed the
+        # silence it replaces to its monitor, and the recording would miss sounds.
+        self.pulseaudio = self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                                      "-L", "module-null-sink norewinds=1", "-L", "module-native-protocol-unix"],
+                                     "pulseaudio")
         wait_until(lambda: (self.runtime / "pulse" / "native").exists(), 10, "the sound server")
 
     def record(self, wav):
-        # A short latency: parec drops what it still holds when it is stopped.
-        return self.spawn(["parec", "-d", "null.monitor", "--latency-msec=20", "--file-format=wav", str(wav)],
+        # A short latency also makes the sink mix in blocks that short: a sound that comes
+        # between two waits for the next. What parec still holds when stopped is lost.
+        return self.spawn(["parec", "-d", "null.monitor", "--latency-msec=10", "--file-format=wav", str(wav)],
                           "parec")
 
     def start_kiken(self, wrapper=()):
         self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken")
         return self.kiken
+
+    def favour(self, *processes):
+        """Raises the processes' priority where allowed: on a machine loaded by other work the
+        timing measured is then the program's, not the scheduler's."""
+        for process in processes:
+            for thread in Path(f"/proc/{process.pid}/task").iterdir():
+                try:
+                    os.setpriority(os.PRIO_PROCESS, int(thread.name), -10)
+                except (PermissionError, ProcessLookupError):
+                    pass
 
     def exit_status(self, timeout):
         try:

@@ -7,7 +7,14 @@
 // above this line.
 //
 // Text crosses the seam as AnsiString (code page 932 bytes); each backend converts at its own
-// boundary. Exactly one backend is linked into an executable; it defines Backend::Open().
+// boundary. Backend::Open() picks the backend of the running system: a Windows or test
+// executable links one; the Linux one links Wayland and X11 and takes Wayland when the
+// compositor offers what it needs, X11 otherwise.
+//
+// Some systems let a program do less than others; the contracts below say what a backend does
+// then. Wayland, notably, gives a program no place on the screen: sizes are kept, places are the
+// compositor's (a maximized window covers the output; a message is a child window of the form,
+// which compositors put over it, sway centred, weston where it chooses).
 #pragma once
 
 #include <cstdint>
@@ -63,7 +70,8 @@ enum class MessageIcon { None, Error };
 
 // A modal message: text, an optional icon and a row of push buttons. The backend lays it out
 // (message font, text wrapped within half the screen width, centred on the owner's monitor, or
-// on the primary one without owner) and reports presses; the core decides what they mean.
+// on the primary one without owner, where the system lets a program place windows; kept above
+// the program's other windows) and reports presses; the core decides what they mean.
 struct MessageSpec {
     AnsiString caption;
     AnsiString text;
@@ -110,10 +118,11 @@ public:
     virtual void OnKey(Key, unsigned /*modifiers*/) {}
     virtual void OnButton(int /*index*/) {}
     // The user asked to minimize or restore the taskbar entry; the core carries it out through
-    // Window::Show on the application's window and its forms.
+    // Window::Show on the application's window and its forms. Not reported where the system
+    // does not tell a program (Wayland).
     virtual void OnMinimize() {}
     virtual void OnRestore() {}
-    // The user's session is ending (log-off or shut-down).
+    // The user's session is ending (log-off or shut-down; on Wayland, the compositor is gone).
     virtual void OnSessionEnd() {}
 };
 
@@ -122,10 +131,12 @@ public:
     virtual ~Window() = default;
     virtual void SetCaption(const AnsiString& caption) = 0;
     virtual void SetIcon(const Image& icon) = 0;
-    // The restored place and client size (the program's windows have no frame).
+    // The restored place and client size (the program's windows have no frame). Where the
+    // system places windows itself (Wayland) only the size is kept.
     virtual void SetBounds(const Rect& bounds) = 0;
     virtual void Show(WindowState state) = 0;
-    // 255 is opaque; where the system has no per-window opacity the window stays opaque.
+    // 255 is opaque; the whole window, text included, is seen through alike. Where the system
+    // has no per-window opacity the window stays opaque.
     virtual void SetOpacity(std::uint8_t alpha) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void Invalidate(const Rect& rect) = 0;
@@ -152,9 +163,13 @@ public:
     virtual std::optional<std::string> LoadResource(const std::string& name) = 0;
     virtual ShowRequest StartupShowRequest() = 0;
 
+    // The density text is laid out for: X11's Xft.dpi or the screen's size, Wayland's output
+    // scale times 96, Windows' system setting.
     virtual int PixelsPerInch() = 0;
 
-    // The application's own window: the taskbar entry, never seen itself.
+    // The application's own window: the taskbar entry, never seen itself. Its caption and icon
+    // are what the taskbar shows for the program; where the system has no window that is never
+    // seen (Wayland) they go on the forms' windows instead.
     virtual std::unique_ptr<Window> CreateAppWindow(WindowEvents& events) = 0;
     // A borderless top-level window owned by the application's window; created hidden.
     virtual std::unique_ptr<Window> CreateFormWindow(Window& owner, WindowEvents& events) = 0;
@@ -177,11 +192,15 @@ public:
     // Waits until at least one event or timer tick has been dispatched, then returns.
     virtual void WaitAndDispatch() = 0;
 
-    // The default alert sound; returns at once.
+    // The default alert sound, exactly once per call, and returns at once. On Linux: the sound
+    // server's alert where one is reachable, else the X bell (Wayland has no bell: nothing).
+    // Writes nothing to disk and starts no program.
     virtual void Beep() = 0;
-    // Replaces the clipboard's contents with the text; false when the clipboard cannot be had.
+    // Replaces the clipboard's contents with the text; false when the clipboard cannot be had
+    // (on Wayland also before any input, since taking the selection needs an input event).
     // The text outlives the program: where the program itself serves the clipboard (X11), the
     // backend hands it to a clipboard manager at exit when one runs, waiting a second at most.
+    // Wayland has no such hand-over: its clipboard managers copy a selection when it is offered.
     virtual bool SetClipboardText(const AnsiString& text) = 0;
 };
 

@@ -12,7 +12,7 @@ namespace sound {
 namespace {
 
 bool Exists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
@@ -72,7 +72,8 @@ bool AlertSound::Open() {
     if (library_->handle == nullptr) return false;
     const auto symbol = [this](const char* name) { return dlsym(library_->handle, name); };
     const auto create = reinterpret_cast<decltype(&ca_context_create)>(symbol("ca_context_create"));
-    const auto setDriver = reinterpret_cast<decltype(&ca_context_set_driver)>(symbol("ca_context_set_driver"));
+    const auto setDriver =
+        reinterpret_cast<decltype(&ca_context_set_driver)>(symbol("ca_context_set_driver"));
     const auto changeProps =
         reinterpret_cast<decltype(&ca_context_change_props)>(symbol("ca_context_change_props"));
     const auto open = reinterpret_cast<decltype(&ca_context_open)>(symbol("ca_context_open"));
@@ -100,8 +101,8 @@ void AlertSound::Prepare() {
 bool AlertSound::Play() {
     Prepare();
     if (state_ != State::Ready) return false;
-    return library_->play(library_->context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                          "Alert", nullptr) == CA_SUCCESS;
+    return library_->play(library_->context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Alert",
+                          nullptr) == CA_SUCCESS;
 }
 
 }  // namespace sound

@@ -10,7 +10,8 @@ namespace wayland {
 namespace {
 
 // What X11 programs ask for too, as Xwayland passes their requests on.
-constexpr const char* kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT", "STRING"};
+constexpr const char* kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT",
+                                      "STRING"};
 
 }  // namespace
 

@@ -28,21 +28,25 @@ const wl_output_listener Connection::kOutputListener = {
             if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->pixels = {width, height};
         },
     .done = [](void*, wl_output*) {},
-    .scale = [](void* data, wl_output*, int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); },
+    .scale = [](void* data, wl_output*,
+                int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); },
     .name = [](void*, wl_output*, const char*) {},
     .description = [](void*, wl_output*, const char*) {},
 };
 
 const wl_shm_listener Connection::kShmListener = {
-    .format = [](void* data, wl_shm*, uint32_t format) {
-        if (format == WL_SHM_FORMAT_ARGB8888) static_cast<Connection*>(data)->hasArgb8888_ = true;
-    },
+    .format =
+        [](void* data, wl_shm*, uint32_t format) {
+            if (format == WL_SHM_FORMAT_ARGB8888) static_cast<Connection*>(data)->hasArgb8888_ = true;
+        },
 };
 
 const zxdg_output_v1_listener Connection::kXdgOutputListener = {
     .logical_position = [](void*, zxdg_output_v1*, int32_t, int32_t) {},
-    .logical_size = [](void* data, zxdg_output_v1*, int32_t width,
-                       int32_t height) { static_cast<Output*>(data)->logical = {width, height}; },
+    .logical_size =
+        [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+            static_cast<Output*>(data)->logical = {width, height};
+        },
     .done = [](void*, zxdg_output_v1*) {},
     .name = [](void*, zxdg_output_v1*, const char*) {},
     .description = [](void*, zxdg_output_v1*, const char*) {},
@@ -89,7 +93,8 @@ Connection::Connection() {
     const char* name = std::getenv("WAYLAND_DISPLAY");
     display_.reset(wl_display_connect(nullptr));
     if (!display_)
-        throw std::runtime_error("cannot connect to Wayland display \"" + std::string(name ? name : "") + "\"");
+        throw std::runtime_error("cannot connect to Wayland display \"" + std::string(name ? name : "") +
+                                 "\"");
     registry_.reset(wl_display_get_registry(display()));
     wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
     // The globals, then what they tell about themselves (formats, output modes and scales).
@@ -97,7 +102,8 @@ Connection::Connection() {
         throw std::runtime_error("the Wayland compositor closed the connection");
     if (outputManager_) {
         for (auto& output : outputs_) {
-            output->xdgOutput.reset(zxdg_output_manager_v1_get_xdg_output(outputManager_.get(), output->output.get()));
+            output->xdgOutput.reset(
+                zxdg_output_manager_v1_get_xdg_output(outputManager_.get(), output->output.get()));
             zxdg_output_v1_add_listener(output->xdgOutput.get(), &kXdgOutputListener, output.get());
         }
     }

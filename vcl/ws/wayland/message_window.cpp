@@ -21,8 +21,8 @@ x11::MessageLayout LayOut(const text::Font& font, const ws::MessageSpec& message
         captions.push_back(plain);
     }
     const x11::MeasureText measure = [&](const std::string& utf8) { return font.Advance(utf8); };
-    return x11::LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::MessageIcon::Error, maxTextWidth,
-                             font.height(), pixelsPerInch, measure);
+    return x11::LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::MessageIcon::Error,
+                             maxTextWidth, font.height(), pixelsPerInch, measure);
 }
 
 }  // namespace
@@ -92,8 +92,10 @@ void MessageWindow::Paint(PixelCanvas& canvas) {
     const ws::Size size = canvas.ClientSize();
     canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
     canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
-    if (hasIcon_) canvas.Draw(layout_.icon.left, layout_.icon.top, x11::ErrorIcon(layout_.icon.width, kPanel));
-    for (const x11::MessageLayout::Line& line : layout_.lines) canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
+    if (hasIcon_)
+        canvas.Draw(layout_.icon.left, layout_.icon.top, x11::ErrorIcon(layout_.icon.width, kPanel));
+    for (const x11::MessageLayout::Line& line : layout_.lines)
+        canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
 }
 
@@ -119,8 +121,8 @@ void MessageWindow::PaintButton(PixelCanvas& canvas, int index) {
     }
     const ws::Size text{font_.Advance(button.utf8), font_.height()};
     const int shift = pressed ? 1 : 0;  // a pressed button's caption sinks in
-    canvas.TextOutUtf8(r.left + (r.width - text.width) / 2 + shift, r.top + (r.height - text.height) / 2 + shift,
-                       button.utf8, font_, kText);
+    canvas.TextOutUtf8(r.left + (r.width - text.width) / 2 + shift,
+                       r.top + (r.height - text.height) / 2 + shift, button.utf8, font_, kText);
 }
 
 }  // namespace wayland

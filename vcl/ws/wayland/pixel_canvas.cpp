@@ -8,7 +8,8 @@ void PixelCanvas::FillRect(const ws::Rect& rect, ws::Rgb color) {
     const int left = std::max(rect.left, 0), right = std::min(rect.Right(), pixels_.size.width);
     const int top = std::max(rect.top, 0), bottom = std::min(rect.Bottom(), pixels_.size.height);
     const std::uint32_t argb = 0xFF000000u | color;
-    for (int y = top; y < bottom; ++y) std::fill_n(pixels_.data + y * pixels_.size.width + left, std::max(0, right - left), argb);
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(pixels_.data + y * pixels_.size.width + left, std::max(0, right - left), argb);
 }
 
 void PixelCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) {
@@ -35,7 +36,8 @@ void PixelCanvas::Draw(int x, int y, const ws::Image& image) {
 
 void ApplyOpacity(Pixels pixels, std::uint8_t alpha) {
     if (alpha == 255) return;
-    const std::size_t count = static_cast<std::size_t>(pixels.size.width) * static_cast<std::size_t>(pixels.size.height);
+    const std::size_t count =
+        static_cast<std::size_t>(pixels.size.width) * static_cast<std::size_t>(pixels.size.height);
     const auto scale = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = pixels.data[i];

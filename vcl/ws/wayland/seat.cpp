@@ -7,9 +7,8 @@
 namespace wayland {
 
 const wl_seat_listener Seat::kSeatListener = {
-    .capabilities = [](void* data, wl_seat*, uint32_t capabilities) {
-        static_cast<Seat*>(data)->OnCapabilities(capabilities);
-    },
+    .capabilities = [](void* data, wl_seat*,
+                       uint32_t capabilities) { static_cast<Seat*>(data)->OnCapabilities(capabilities); },
     .name = [](void*, wl_seat*, const char*) {},
 };
 
@@ -40,7 +39,8 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
         [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
            uint32_t group) {
             auto* self = static_cast<Seat*>(data);
-            if (self->state_ != nullptr) xkb_state_update_mask(self->state_, depressed, latched, locked, 0, 0, group);
+            if (self->state_ != nullptr)
+                xkb_state_update_mask(self->state_, depressed, latched, locked, 0, 0, group);
         },
     .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
 };
@@ -81,7 +81,8 @@ const wl_pointer_listener Seat::kPointerListener = {
 };
 
 Seat::Seat(wl_seat* seat, WindowList& windows) : seat_(seat), windows_(windows) {
-    xkb_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    xkb_ = xkb_context_new(
+        static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
@@ -94,7 +95,8 @@ Seat::~Seat() {
 }
 
 void Seat::OnCapabilities(uint32_t capabilities) {
-    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD, pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD,
+               pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
     if (keyboard && !keyboard_) {
         keyboard_.reset(wl_seat_get_keyboard(seat_));
         wl_keyboard_add_listener(keyboard_.get(), &kKeyboardListener, this);
@@ -116,8 +118,8 @@ void Seat::OnKeymap(uint32_t format, int fd, uint32_t size) {
         // The compositor's map is read-only and may be shared; a private mapping is safe.
         void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
-            xkb_keymap* keymap = xkb_keymap_new_from_string(xkb_, static_cast<const char*>(text),
-                                                             XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+            xkb_keymap* keymap = xkb_keymap_new_from_string(
+                xkb_, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
             munmap(text, size);
             if (keymap != nullptr) {
                 xkb_state_unref(state_);

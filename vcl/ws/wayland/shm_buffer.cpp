@@ -40,7 +40,8 @@ ShmBuffer::ShmBuffer(wl_shm* shm, ws::Size size) : size_(size) {
     if (memory == MAP_FAILED) throw EOutOfResources(AnsiString::FromUtf8("No memory for a window's picture"));
     pixels_ = static_cast<std::uint32_t*>(memory);
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd.get(), static_cast<int32_t>(bytes_));
-    buffer_.reset(wl_shm_pool_create_buffer(pool, 0, size.width, size.height, stride, WL_SHM_FORMAT_ARGB8888));
+    buffer_.reset(
+        wl_shm_pool_create_buffer(pool, 0, size.width, size.height, stride, WL_SHM_FORMAT_ARGB8888));
     wl_shm_pool_destroy(pool);  // the buffer keeps the memory
     wl_buffer_add_listener(buffer_.get(), &kListener, this);
 }

@@ -5,7 +5,8 @@
 namespace wayland {
 
 Toplevel* WindowList::Find(wl_surface* surface) const {
-    auto it = std::find_if(windows_.begin(), windows_.end(), [surface](Toplevel* w) { return w->surface() == surface; });
+    auto it = std::find_if(windows_.begin(), windows_.end(),
+                           [surface](Toplevel* w) { return w->surface() == surface; });
     return it == windows_.end() ? nullptr : *it;
 }
 
@@ -111,7 +112,8 @@ void Toplevel::OnPointerMotion(double x, double y) {
 ShmBuffer* Toplevel::FreeBuffer(ws::Size size) {
     for (auto& buffer : buffers_) {
         if (buffer && buffer->busy()) continue;
-        if (!buffer || buffer->size() != size) buffer = std::make_unique<ShmBuffer>(context_.connection.shm(), size);
+        if (!buffer || buffer->size() != size)
+            buffer = std::make_unique<ShmBuffer>(context_.connection.shm(), size);
         return buffer.get();
     }
     return nullptr;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/text/text.h"
+#include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/keyboard.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
 #include "vcl/ws/wayland/shm_buffer.h"

@@ -57,13 +57,14 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateFormWindow(ws::Window& owner, 
                                         static_cast<AppWindow&>(owner), events);
 }
 
-std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
-                                                                ws::WindowEvents& events) {
+std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::MessageSpec& message,
+                                                                ws::Window* owner, ws::WindowEvents& events) {
     // The app window has no surface: a message owned by it goes over the shown form.
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
     if (parent == nullptr || !parent->shown()) parent = windows_.VisibleForm();
-    auto window = std::make_unique<MessageWindow>(Context{connection_, fonts_, windows_, program_invocation_short_name},
-                                                  message, parent, PixelsPerInch(), events);
+    auto window =
+        std::make_unique<MessageWindow>(Context{connection_, fonts_, windows_, program_invocation_short_name},
+                                        message, parent, PixelsPerInch(), events);
     wl_display_flush(connection_.display());
     return window;
 }
@@ -77,7 +78,9 @@ ws::Size WaylandBackend::TextExtent(const ws::Font& font, const AnsiString& text
     return {open.Advance(text.ToUtf8()), open.height()};
 }
 
-bool WaylandBackend::IsSubstitute(const ws::Font& font) { return static_cast<const FontHandle&>(font).font.substitute(); }
+bool WaylandBackend::IsSubstitute(const ws::Font& font) {
+    return static_cast<const FontHandle&>(font).font.substitute();
+}
 
 ws::TimerQueue::TimePoint WaylandBackend::Now() {
     return std::chrono::time_point_cast<ws::TimerQueue::Duration>(ws::TimerQueue::Clock::now());

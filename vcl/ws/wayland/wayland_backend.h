@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "vcl/ws/sound/alert_sound.h"
+#include "vcl/ws/text/text.h"
 #include "vcl/ws/timer_queue.h"
 #include "vcl/ws/wayland/app_window.h"
 #include "vcl/ws/wayland/clipboard.h"
 #include "vcl/ws/wayland/connection.h"
-#include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/seat.h"
 #include "vcl/ws/wayland/toplevel.h"
 #include "vcl/ws/window_system.h"

@@ -1,5 +1,5 @@
-"""A private headless Wayland compositor for one end-to-end scenario (sway or weston), run as a
-test user since sway and PulseAudio refuse root, optionally with a PulseAudio server in the same
+"""A private headless Wayland compositor for one end-to-end scenario (sway or weston; or an X
+server, Xvfb, to compare), run as a test user since sway and PulseAudio refuse root, optionally with a PulseAudio server in the same
 session, and what a person or another client sees and does there: screenshots, keys, the
 clipboard, the window tree (sway), the program's CPU time."""
 
@@ -14,7 +14,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
-from xsession import Failure, check, wait_until  # noqa: E402,F401
+from xsession import BELLCOUNT, Failure, check, claim_display, wait_until  # noqa: E402,F401
 
 ROOT = Path(__file__).resolve().parents[3]
 KIKEN = ROOT / "build" / "linux" / "bin" / "kiken"
@@ -77,8 +77,10 @@ class Session:
                     "LANG": "C.UTF-8"}
         if kind == "sway":
             self._start_sway(scale)
-        else:
+        elif kind == "weston":
             self._start_weston()
+        else:
+            self._start_xvfb()
         if sound:
             self._start_pulseaudio()
 
@@ -130,6 +132,13 @@ class Session:
         self.env["WAYLAND_DISPLAY"] = socket
         # Its Xwayland starts when an X client first connects; the session names it all the same.
         self.env["DISPLAY"] = wait_until(lambda: self._weston_display(), 10, "weston's X display")
+
+    def _start_xvfb(self):
+        number = claim_display()
+        self.compositor = self.spawn(["Xvfb", f":{number}", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-dpi", "96",
+                                      "-nolisten", "tcp"], "xvfb")
+        wait_until(lambda: self.compositor.poll() is None and Path(f"/tmp/.X11-unix/X{number}").exists(), 10, "Xvfb")
+        self.env["DISPLAY"] = f":{number}"
 
     def _weston_display(self):
         text = (self.dir / "weston.log").read_text()

@@ -1,17 +1,16 @@
 #include "vcl/ws/wayland/wayland_backend.h"
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <thread>
 
 #include "vcl/ws/embedded_resources.h"
 #include "vcl/ws/wayland/form_window.h"
 #include "vcl/ws/wayland/message_window.h"
+#include "vcl/ws/x11/executable.h"
 
 namespace wayland {
 
@@ -35,11 +34,7 @@ WaylandBackend::WaylandBackend()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-AnsiString WaylandBackend::ExecutablePath() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-    return AnsiString::FromUtf8(std::string_view(path, n > 0 ? static_cast<std::size_t>(n) : 0));
-}
+AnsiString WaylandBackend::ExecutablePath() { return AnsiString::FromFileName(x11::ExecutablePathBytes()); }
 
 std::optional<std::string> WaylandBackend::LoadResource(const std::string& name) {
     if (auto data = ws::FindEmbeddedResource(name)) return std::string(*data);
@@ -53,7 +48,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateAppWindow(ws::WindowEvents& ev
 }
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(Context{connection_, fonts_, windows_, program_invocation_short_name},
+    return std::make_unique<FormWindow>(Context{connection_, fonts_, windows_, x11::ExecutableFileName()},
                                         static_cast<AppWindow&>(owner), events);
 }
 
@@ -63,7 +58,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
     if (parent == nullptr || !parent->shown()) parent = windows_.VisibleForm();
     auto window =
-        std::make_unique<MessageWindow>(Context{connection_, fonts_, windows_, program_invocation_short_name},
+        std::make_unique<MessageWindow>(Context{connection_, fonts_, windows_, x11::ExecutableFileName()},
                                         message, parent, PixelsPerInch(), events);
     wl_display_flush(connection_.display());
     return window;

@@ -124,7 +124,9 @@ class Session:
             socket = f"wayland-kw{_next_socket}"
             _next_socket += 1
         ini = self.dir / "weston.ini"
-        ini.write_text("[shell]\nbackground-color=0xff808080\npanel-position=none\n")
+        # No fades: a screenshot taken while the desktop or a window fades in has other colours.
+        ini.write_text("[shell]\nbackground-color=0xff808080\npanel-position=none\nstartup-animation=none\n"
+                       "animation=none\nclose-animation=none\n")
         self.compositor = self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={socket}",
                                       f"--width={WIDTH}", f"--height={HEIGHT}", "--xwayland", "--debug",
                                       f"--config={ini}"], "weston")

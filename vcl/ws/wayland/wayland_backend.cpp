@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "vcl/ws/embedded_resources.h"
@@ -96,7 +97,7 @@ void WaylandBackend::WaitAndDispatch() {
             const auto deadline = timers_.NextDeadline();
             std::this_thread::sleep_until(deadline ? *deadline : Now() + std::chrono::seconds(1));
             timers_.RunDue(Now());
-            appWindow_->events().OnSessionEnd();
+            if (appWindow_ != nullptr) appWindow_->events().OnSessionEnd();
             return;
         }
         bool dispatched = wl_display_dispatch_pending(display) > 0;
@@ -127,9 +128,17 @@ void WaylandBackend::WaitAndDispatch() {
     }
 }
 
-// The compositor is gone: the session is ending.
+// The compositor is gone: the session is ending. A protocol error is a fault of ours, and is
+// said so on stderr.
 void WaylandBackend::OnConnectionLost() {
     connectionLost_ = true;
+    if (wl_display_get_error(connection_.display()) == EPROTO) {
+        const wl_interface* interface = nullptr;
+        uint32_t id = 0;
+        const uint32_t code = wl_display_get_protocol_error(connection_.display(), &interface, &id);
+        std::fprintf(stderr, "%s: Wayland protocol error %u on %s@%u\n", program_invocation_short_name, code,
+                     interface != nullptr ? interface->name : "?", id);
+    }
     if (appWindow_ != nullptr) appWindow_->events().OnSessionEnd();
 }
 

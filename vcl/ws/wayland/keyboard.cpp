@@ -1,10 +1,13 @@
 #include "vcl/ws/wayland/keyboard.h"
 
+#include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace wayland {
 
 namespace {
+
+constexpr xkb_keycode_t kEvdevOffset = 8;
 
 xkb_keysym_t LevelOneSym(xkb_keymap* keymap, xkb_keycode_t key, xkb_layout_index_t layout) {
     const xkb_keysym_t* syms = nullptr;
@@ -21,7 +24,8 @@ xkb_keysym_t ShortcutSym(xkb_state* state, xkb_keycode_t key) {
     if (IsLatinLetter(active) || active <= 0xFF || active >= 0xFF00) return active;
     for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts_for_key(keymap, key); ++layout)
         if (const xkb_keysym_t sym = LevelOneSym(keymap, key, layout); IsLatinLetter(sym)) return sym;
-    return active;
+    // No layout types a Latin letter there: the key in the place of C on a US keyboard is C.
+    return key == KEY_C + kEvdevOffset ? XKB_KEY_c : active;
 }
 
 }  // namespace

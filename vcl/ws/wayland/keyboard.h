@@ -14,9 +14,10 @@ struct KeyInput {
 };
 
 // The key as a shortcut sees it: the unshifted symbol of the active layout, or, where that is
-// not a Latin letter (a Russian or Greek layout), the Latin one another layout of the keymap
-// has on the same key, so Ctrl+C is the same physical key whatever the layout. Caps Lock and
-// Num Lock are states, not modifiers of a shortcut, so they are left out.
+// a letter beyond Latin-1 (a Russian or Greek layout), the Latin one another layout of the
+// keymap has on the same key, or else the letter of the key's place on a US keyboard; so Ctrl+C
+// works on every layout. Caps Lock and Num Lock are states, not modifiers of a shortcut, so
+// they are left out. key is an XKB keycode (evdev's plus 8).
 KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key);
 
 }  // namespace wayland

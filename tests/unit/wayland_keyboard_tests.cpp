@@ -1,0 +1,75 @@
+// The Wayland backend's keys: xkbcommon keymaps as compositors send them, without a compositor.
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "vcl/ws/wayland/keyboard.h"
+
+namespace {
+
+constexpr xkb_keycode_t kOffset = 8;  // XKB keycodes are evdev's plus 8
+
+struct Keymap {
+    Keymap(const char* layout, const char* variant) {
+        context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        const xkb_rule_names names{"evdev", "pc105", layout, variant, nullptr};
+        keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        state = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
+    }
+    ~Keymap() {
+        xkb_state_unref(state);
+        xkb_keymap_unref(keymap);
+        xkb_context_unref(context);
+    }
+    xkb_context* context;
+    xkb_keymap* keymap;
+    xkb_state* state;
+};
+
+TEST(WaylandKeys, CtrlCIsTheKeyThatTypesCOrStandsInItsPlaceOnEveryLayout) {
+    const struct {
+        const char* layout;
+        const char* variant;
+        unsigned group;  // the active layout
+        unsigned evdevKey;
+        ws::Key key;
+    } cases[] = {
+        {"us", "", 0, KEY_C, ws::Key::C},
+        {"de", "", 0, KEY_C, ws::Key::C},
+        {"ru", "", 0, KEY_C, ws::Key::C},      // Cyrillic only: the key in C's place
+        {"us,ru", ",", 1, KEY_C, ws::Key::C},  // Russian active: the US layout's letter
+        {"gr", "", 0, KEY_C, ws::Key::C},
+        {"us", "dvorak", 0, KEY_I, ws::Key::C},  // Dvorak types c where QWERTY has i
+        {"us", "dvorak", 0, KEY_C, ws::Key::Other},
+        {"ru", "", 0, KEY_X, ws::Key::Other},
+        {"us", "", 0, KEY_ENTER, ws::Key::Enter},
+        {"us", "", 0, KEY_KPENTER, ws::Key::Enter},
+        {"ru", "", 0, KEY_ESC, ws::Key::Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + "(" + c.variant + ") key " + std::to_string(c.evdevKey));
+        Keymap map(c.layout, c.variant);
+        ASSERT_NE(map.state, nullptr);
+        xkb_state_update_mask(map.state, 0, 0, 0, 0, 0, c.group);
+        EXPECT_EQ(wayland::TranslateKey(map.state, c.evdevKey + kOffset).key, c.key);
+    }
+}
+
+TEST(WaylandKeys, ModifiersAreTheHeldOnesAndLocksAreNot) {
+    Keymap map("us", "");
+    ASSERT_NE(map.state, nullptr);
+    const auto mask = [&](const char* name) { return 1u << xkb_keymap_mod_get_index(map.keymap, name); };
+    const auto modifiers = [&](unsigned depressed, unsigned locked) {
+        xkb_state_update_mask(map.state, depressed, 0, locked, 0, 0, 0);
+        return wayland::TranslateKey(map.state, KEY_C + kOffset).modifiers;
+    };
+    EXPECT_EQ(modifiers(0, 0), ws::kNoModifier);
+    EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_CTRL), 0), ws::kControl);
+    EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_CTRL) | mask(XKB_MOD_NAME_SHIFT), 0), ws::kControl | ws::kShift);
+    EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_ALT) | mask(XKB_MOD_NAME_LOGO), 0), ws::kAlt | ws::kSuper);
+    EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_CTRL), mask(XKB_MOD_NAME_CAPS) | mask(XKB_MOD_NAME_NUM)),
+              ws::kControl);
+    EXPECT_TRUE(wayland::TranslateKey(map.state, KEY_SPACE + kOffset).space);
+}
+
+}  // namespace

@@ -17,7 +17,8 @@ def beep_onsets(path, window_ms=5, threshold=0.02, quiet_ms=300, sound_ms=30):
     step = max(1, rate * window_ms // 1000) * channels
     loud = [max((abs(s) for s in samples[i:i + step]), default=0) / 32768 >= threshold
             for i in range(0, len(samples), step)]
-    onsets, quiet_since, lasting = [], -math.inf, sound_ms // window_ms
+    # What sounds as the recording starts has no silence before it: no beep can be told there.
+    onsets, quiet_since, lasting = [], 0.0, sound_ms // window_ms
     for n, is_loud in enumerate(loud):
         t = n * window_ms / 1000
         if is_loud and t - quiet_since >= quiet_ms / 1000 and sum(loud[n:n + 2 * lasting]) >= lasting:

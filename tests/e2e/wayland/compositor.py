@@ -158,8 +158,12 @@ class Session:
     def record(self, wav):
         # A short latency also makes the sink mix in blocks that short: a sound that comes
         # between two waits for the next. What parec still holds when stopped is lost.
-        return self.spawn(["parec", "-d", "null.monitor", "--latency-msec=10", "--file-format=wav", str(wav)],
-                          "parec")
+        recorder = self.spawn(["parec", "-d", "null.monitor", "--latency-msec=10", "--file-format=wav", str(wav)],
+                              "parec")
+        # Recording, not only started: a loaded machine can take a second to get there.
+        second = 44100 * 2 * 2
+        wait_until(lambda: wav.exists() and wav.stat().st_size > second // 4, 10, "the recording")
+        return recorder
 
     def start_kiken(self, wrapper=()):
         self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken")

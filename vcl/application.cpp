@@ -161,21 +161,26 @@ std::vector<ws::Window*> TApplication::DisableWindows() {
     return disabled;
 }
 
-// Minimizing the taskbar entry takes the main form's window along; restoring brings it back,
-// in the normal state when the form itself was minimized.
+// Minimizing the taskbar entry takes every window of the program along, open messages included;
+// restoring brings them back, the main form in the normal state when it was minimized itself,
+// and the messages on top of it, innermost last, so that the keyboard goes to the one in front.
 void TApplication::Minimize() {
+    if (minimized_) return;
     minimized_ = true;
     appWindow_->Show(ws::WindowState::Minimized);
     if (mainForm_ != nullptr && mainForm_->Visible()) mainForm_->Handle().Show(ws::WindowState::Hidden);
+    for (ws::Window* message : messages_) message->Show(ws::WindowState::Hidden);
 }
 
 void TApplication::Restore() {
     if (!minimized_) return;
     minimized_ = false;
     appWindow_->Show(ws::WindowState::Normal);
-    if (mainForm_ == nullptr) return;
-    if (mainForm_->WindowState() == wsMinimized) mainForm_->SetWindowState(wsNormal);
-    mainForm_->Show();
+    if (mainForm_ != nullptr) {
+        if (mainForm_->WindowState() == wsMinimized) mainForm_->SetWindowState(wsNormal);
+        mainForm_->Show();
+    }
+    for (ws::Window* message : messages_) message->Show(ws::WindowState::Normal);
 }
 
 void TApplication::OnCloseRequest() {

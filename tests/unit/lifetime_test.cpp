@@ -94,6 +94,42 @@ TEST(Lifetime, MinimizingTheTaskbarEntryTakesTheMaximizedScreenAlong) {
     }
 }
 
+// Whichever window the window manager minimizes or restores, even a disabled one behind the
+// notice, the core moves every window together, and the notice comes back in front of the
+// warning screen with the keyboard.
+TEST(Lifetime, MinimizeAndRestoreWithTheNoticeOpenBringItBackInFront) {
+    enum class Target { TaskbarEntry, Notice, WarningScreen };
+    for (Target target : {Target::TaskbarEntry, Target::Notice, Target::WarningScreen}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        HeadlessBackend sim;
+        bool inFrontAtEnter = false;
+        ws::WindowState formWhileMinimized{};
+        sim.onDialog = [&](SimWindow& notice) {
+            SimWindow& window = target == Target::Notice          ? notice
+                                : target == Target::WarningScreen ? *sim.MainFormWindow()
+                                                                  : *sim.AppWindow();
+            sim.At(sim.Now() + 1000, [&] {
+                sim.MinimizeWindow(window);
+                formWhileMinimized = sim.MainFormWindow()->state;
+            });
+            sim.At(sim.Now() + 2000, [&] { sim.RestoreWindow(window); });
+            sim.At(sim.Now() + 3000, [&] {
+                inFrontAtEnter = notice.stackOrder > sim.MainFormWindow()->stackOrder;
+                sim.PressKey(notice, ws::Key::Enter);
+            });
+        };
+        ASSERT_EQ(ExecuteProgram(sim), 0);
+        using S = ws::WindowState;
+        const SimWindow& notice = *sim.Dialogs().at(0);
+        EXPECT_EQ(States(notice), (std::vector<S>{S::Normal, S::Hidden, S::Normal, S::Hidden}));
+        EXPECT_EQ(notice.closedAt, Millis{33000});
+        EXPECT_EQ(formWhileMinimized, S::Hidden);
+        EXPECT_EQ(States(*sim.AppWindow()), (std::vector<S>{S::Normal, S::Minimized, S::Normal, S::Hidden}));
+        EXPECT_TRUE(inFrontAtEnter);
+        EXPECT_EQ(sim.Beeps().size(), 30u);
+    }
+}
+
 // The start-up report: "<kind>がモジュール <file> の <address> で発生しました。" CR LF "<message>".
 void ExpectStartupReport(HeadlessBackend& sim, const std::string& kind, const std::string& messageUtf8) {
     const std::vector<SimWindow*> dialogs = sim.Dialogs();

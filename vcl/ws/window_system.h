@@ -117,9 +117,10 @@ public:
     virtual void OnCloseRequest() {}
     virtual void OnKey(Key, unsigned /*modifiers*/) {}
     virtual void OnButton(int /*index*/) {}
-    // The user asked to minimize or restore the taskbar entry; the core carries it out through
-    // Window::Show on the application's window and its forms. Not reported where the system
-    // does not tell a program (Wayland).
+    // The user asked to minimize or restore the program (its taskbar entry, or any of its
+    // windows); reported to the application's window only. The core carries it out through
+    // Window::Show on every window of the program. Not reported where the system does not tell
+    // a program (Wayland).
     virtual void OnMinimize() {}
     virtual void OnRestore() {}
     // The user's session is ending (log-off or shut-down; on Wayland, the compositor is gone).
@@ -131,13 +132,26 @@ public:
     virtual ~Window() = default;
     virtual void SetCaption(const AnsiString& caption) = 0;
     virtual void SetIcon(const Image& icon) = 0;
-    // The restored place and client size (the program's windows have no frame). Where the
+    // The restored place and client size (the program's windows have no frame). Places count
+    // from the primary monitor's top-left corner, as screen coordinates do on Windows. Where the
     // system places windows itself (Wayland) only the size is kept.
     virtual void SetBounds(const Rect& bounds) = 0;
+    // Maximized covers the whole monitor the restored place is on, panels and taskbars
+    // included (a borderless maximized window does on Windows): where a window manager keeps
+    // panels out of maximized windows, the backend uses its full-screen state instead, and the
+    // window still counts as maximized for the core and restores to its place.
     virtual void Show(WindowState state) = 0;
     // 255 is opaque; the whole window, text included, is seen through alike. Where the system
     // has no per-window opacity the window stays opaque.
     virtual void SetOpacity(std::uint8_t alpha) = 0;
+    // A disabled window (the program's windows behind an open message) takes no keyboard or
+    // mouse input and never keeps the keyboard focus: the backend hands it on to the message in
+    // front. Nor does it carry out by itself what the user or the window manager asks of it:
+    // minimize and restore, of whichever of the program's windows they are asked, reach the
+    // core as the taskbar entry's OnMinimize and OnRestore, and a close request as
+    // OnCloseRequest; the window's state changes only when the core calls Show. That way the
+    // core moves every window of the program together, open messages included, and a message
+    // can never be left minimized behind a restored program.
     virtual void SetEnabled(bool enabled) = 0;
     virtual void Invalidate(const Rect& rect) = 0;
 };

@@ -66,6 +66,8 @@ public:
         window_.dirty = kEverything;
     }
     void Show(ws::WindowState state) override {
+        if (state == ws::WindowState::Normal || state == ws::WindowState::Maximized)
+            window_.stackOrder = ++backend_.stackTop_;
         SetState(state);
         window_.dirty = kEverything;
     }
@@ -164,6 +166,14 @@ void HeadlessBackend::MinimizeApp() {
 
 void HeadlessBackend::RestoreApp() {
     if (SimWindow* app = AppWindow(); app != nullptr && app->events != nullptr) app->events->OnRestore();
+}
+
+void HeadlessBackend::MinimizeWindow(SimWindow& window) {
+    if (!window.destroyed) MinimizeApp();
+}
+
+void HeadlessBackend::RestoreWindow(SimWindow& window) {
+    if (!window.destroyed) RestoreApp();
 }
 
 void HeadlessBackend::EndSession() {

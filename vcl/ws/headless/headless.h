@@ -42,6 +42,8 @@ struct SimWindow {
     std::vector<std::pair<Millis, ws::WindowState>> stateHistory;
     std::uint8_t opacity = 255;
     bool enabled = true;
+    // Bigger is nearer the front: each time a window is shown it comes to the front.
+    int stackOrder = 0;
     // The part of the window waiting to be repainted; empty when none.
     ws::Rect dirty;
     bool destroyed = false;
@@ -94,6 +96,10 @@ public:
     void RequestClose(SimWindow& window);
     void MinimizeApp();
     void RestoreApp();
+    // The window manager's minimize or restore of any of the program's windows, enabled or not:
+    // the window does not act on it; the core hears it as the taskbar entry's.
+    void MinimizeWindow(SimWindow& window);
+    void RestoreWindow(SimWindow& window);
     void EndSession();
 
     // --- the record
@@ -144,6 +150,7 @@ private:
     ws::TimerQueue::TimePoint ClockAt(Millis t) const;
 
     Millis now_ = 0;
+    int stackTop_ = 0;
     long long actionOrder_ = 0;
     std::vector<Action> actions_;
     ws::TimerQueue timers_;

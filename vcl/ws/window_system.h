@@ -145,8 +145,8 @@ public:
     // has no per-window opacity the window stays opaque.
     virtual void SetOpacity(std::uint8_t alpha) = 0;
     // A disabled window (the program's windows behind an open message) takes no keyboard or
-    // mouse input and never keeps the keyboard focus: the backend hands it on to the message in
-    // front. Nor does it carry out by itself what the user or the window manager asks of it:
+    // mouse input; where the system gives it the keyboard anyway, the backend may hand it on to
+    // the message in front. Nor does it carry out by itself what the user or the window manager asks of it:
     // minimize and restore, of whichever of the program's windows they are asked, reach the
     // core as the taskbar entry's OnMinimize and OnRestore, and a close request as
     // OnCloseRequest; the window's state changes only when the core calls Show. That way the

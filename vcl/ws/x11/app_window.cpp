@@ -11,8 +11,7 @@ constexpr ws::Rect kPlace{0, 0, 1, 1};
 }  // namespace
 
 AppWindow::AppWindow(Connection& connection, WindowRegistry& registry, ws::WindowEvents& events)
-    : TopLevelWindow(Kind::Application, connection, registry, events, kPlace,
-                     PropertyChangeMask | FocusChangeMask) {
+    : TopLevelWindow(Kind::Application, connection, registry, events, kPlace, FocusChangeMask) {
     XSetWindowBackground(display(), id(), BlackPixel(display(), connection.screen()));
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
@@ -21,8 +20,6 @@ AppWindow::AppWindow(Connection& connection, WindowRegistry& registry, ws::Windo
 }
 
 void AppWindow::Show(ws::WindowState state) {
-    // What the program asks for itself is not reported back to it.
-    iconic_ = state == ws::WindowState::Minimized;
     switch (state) {
         case ws::WindowState::Hidden:
             Withdraw();
@@ -38,10 +35,6 @@ void AppWindow::Show(ws::WindowState state) {
 }
 
 void AppWindow::Handle(const XEvent& event) {
-    if (event.type == PropertyNotify && event.xproperty.atom == atoms().WM_STATE) {
-        OnWmStateChanged();
-        return;
-    }
     // The entry itself shows nothing: the keyboard goes on to the window that is in front.
     if (event.type == FocusIn && event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyPointer) {
         if (TopLevelWindow* target = registry_.FocusTarget())
@@ -49,18 +42,6 @@ void AppWindow::Handle(const XEvent& event) {
         return;
     }
     TopLevelWindow::Handle(event);
-}
-
-void AppWindow::OnWmStateChanged() {
-    const std::vector<long> state = GetCardinals(display(), id(), atoms().WM_STATE, atoms().WM_STATE);
-    if (state.empty()) return;
-    const bool iconic = state.front() == IconicState;
-    if (state.front() == WithdrawnState || iconic == iconic_) return;
-    iconic_ = iconic;
-    if (iconic)
-        events_.OnMinimize();
-    else
-        events_.OnRestore();
 }
 
 }  // namespace x11

@@ -21,11 +21,6 @@ public:
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;
-
-private:
-    void OnWmStateChanged();
-
-    bool iconic_ = false;
 };
 
 }  // namespace x11

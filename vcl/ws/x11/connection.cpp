@@ -3,6 +3,7 @@
 #include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -55,6 +56,12 @@ bool Connection::HasEwmhWindowManager() const {
     // names itself.
     const auto self = GetWindowProperty(display(), *check, atoms()._NET_SUPPORTING_WM_CHECK);
     return self && *self == *check;
+}
+
+bool Connection::WindowManagerSupports(Atom hint) const {
+    if (!HasEwmhWindowManager()) return false;
+    const std::vector<Atom> supported = GetAtoms(display(), root(), atoms()._NET_SUPPORTED);
+    return std::find(supported.begin(), supported.end(), hint) != supported.end();
 }
 
 std::vector<ws::Rect> Connection::Monitors(bool primaryFirst) const {

@@ -32,6 +32,8 @@ public:
     int PixelsPerInch() const;
     // Whether a window manager that follows EWMH is running now.
     bool HasEwmhWindowManager() const;
+    // Whether the running window manager lists the hint in _NET_SUPPORTED.
+    bool WindowManagerSupports(Atom hint) const;
     // The primary monitor's bounds (the first monitor's, or the whole screen's without XRandR).
     ws::Rect PrimaryMonitor() const;
     // The monitor holding the point, or the primary one.

@@ -1,6 +1,7 @@
 #include "vcl/ws/x11/form_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "vcl/ws/x11/keys.h"
 #include "vcl/ws/x11/properties.h"
@@ -24,14 +25,19 @@ FormWindow::FormWindow(Connection& connection, WindowRegistry& registry, FontCac
     SetStateAtoms(StateAtoms());
 }
 
+// The core's places count from the primary monitor's corner.
 void FormWindow::SetBounds(const ws::Rect& bounds) {
-    bounds_ = bounds;
-    SetSizeHints(bounds, false);
-    if (!maximized_) {
-        XMoveResizeWindow(display(), id(), bounds.left, bounds.top,
-                          static_cast<unsigned>(std::max(bounds.width, 1)),
-                          static_cast<unsigned>(std::max(bounds.height, 1)));
-        size_ = {bounds.width, bounds.height};
+    const ws::Rect primary = connection_.PrimaryMonitor();
+    bounds_ = {primary.left + bounds.left, primary.top + bounds.top, bounds.width, bounds.height};
+    SetSizeHints(bounds_, false);
+    if (!maximized_) MoveResize(bounds_);
+}
+
+void FormWindow::MoveResize(const ws::Rect& place) {
+    XMoveResizeWindow(display(), id(), place.left, place.top, static_cast<unsigned>(std::max(place.width, 1)),
+                      static_cast<unsigned>(std::max(place.height, 1)));
+    if (ws::Size size{place.width, place.height}; size != size_) {
+        size_ = size;
         MarkDirty();
     }
 }
@@ -52,35 +58,43 @@ void FormWindow::Show(ws::WindowState state) {
 }
 
 void FormWindow::ShowRestored(bool maximized) {
-    maximized_ = maximized;
+    const bool wasMaximized = std::exchange(maximized_, maximized);
+    const Atoms& a = atoms();
+    fullScreen_ = maximized && connection_.WindowManagerSupports(a._NET_WM_STATE_FULLSCREEN);
     if (!connection_.HasEwmhWindowManager()) {
         SetStateAtoms(StateAtoms());
-        const ws::Rect place = maximized ? connection_.MonitorAt(bounds_.left + bounds_.width / 2,
-                                                                 bounds_.top + bounds_.height / 2)
-                                         : bounds_;
-        XMoveResizeWindow(display(), id(), place.left, place.top,
-                          static_cast<unsigned>(std::max(place.width, 1)),
-                          static_cast<unsigned>(std::max(place.height, 1)));
-        size_ = {place.width, place.height};
-        MarkDirty();
+        MoveResize(maximized ? connection_.MonitorAt(bounds_.left + bounds_.width / 2,
+                                                     bounds_.top + bounds_.height / 2)
+                             : bounds_);
         Map();
         return;
     }
-    // The manager reads the property when it takes the window on; after that only a request counts.
-    if (withdrawn()) SetStateAtoms(StateAtoms());
+    // The manager reads the property when it takes the window on; after that only a request
+    // counts. It covers the monitor the window is on, so the window goes to its place first.
+    if (withdrawn()) {
+        MoveResize(bounds_);
+        SetStateAtoms(StateAtoms());
+    }
     Map();
-    const Atoms& a = atoms();
-    SendToWindowManager(
-        display(), connection_.root(), id(), a._NET_WM_STATE,
-        {maximized ? kNetWmStateAdd : kNetWmStateRemove, static_cast<long>(a._NET_WM_STATE_MAXIMIZED_VERT),
-         static_cast<long>(a._NET_WM_STATE_MAXIMIZED_HORZ), kSourceApplication, 0});
+    const long action = maximized ? kNetWmStateAdd : kNetWmStateRemove;
+    SendToWindowManager(display(), connection_.root(), id(), a._NET_WM_STATE,
+                        {action, static_cast<long>(a._NET_WM_STATE_MAXIMIZED_VERT),
+                         static_cast<long>(a._NET_WM_STATE_MAXIMIZED_HORZ), kSourceApplication, 0});
+    if (fullScreen_ || wasMaximized)
+        SendToWindowManager(display(), connection_.root(), id(), a._NET_WM_STATE,
+                            {fullScreen_ ? kNetWmStateAdd : kNetWmStateRemove,
+                             static_cast<long>(a._NET_WM_STATE_FULLSCREEN), 0, kSourceApplication, 0});
 }
 
+// Maximized windows stop at the work area under most window managers, which leaves their panels
+// in view; full screen covers the whole monitor. The maximized state goes along, so the window
+// reads as maximized to anyone who looks.
 std::vector<Atom> FormWindow::StateAtoms() const {
     const Atoms& a = atoms();
     std::vector<Atom> states{a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER};
     if (maximized_)
         states.insert(states.end(), {a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ});
+    if (fullScreen_) states.push_back(a._NET_WM_STATE_FULLSCREEN);
     return states;
 }
 

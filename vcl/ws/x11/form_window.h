@@ -1,9 +1,11 @@
 // A form's window (the warning screen): frame-less, owned by the taskbar entry, painted by the
 // core through a back buffer.
 //
-// Maximized means covering the monitor: with an EWMH window manager by asking it (the state is
-// set as a property before mapping, since a request about an unmapped window is ignored, and
-// sent as a message after); without one by taking the monitor's bounds ourselves.
+// Maximized means covering the whole monitor, panels included: with an EWMH window manager by
+// asking it for full screen where it has that state, and for maximized as well (the state is set
+// as a property before mapping, since a request about an unmapped window is ignored, and sent as
+// a message after); without one by taking the monitor's bounds ourselves. Places count from the
+// primary monitor's corner.
 #pragma once
 
 #include "vcl/ws/x11/fonts.h"
@@ -24,6 +26,7 @@ public:
 
 private:
     void ShowRestored(bool maximized);
+    void MoveResize(const ws::Rect& place);
     std::vector<Atom> StateAtoms() const;
     void PaintBuffer() override;
 
@@ -31,6 +34,7 @@ private:
     ws::Rect bounds_;  // the restored place
     ws::Size size_;    // the size the window has now
     bool maximized_ = false;
+    bool fullScreen_ = false;
 };
 
 }  // namespace x11

@@ -15,6 +15,17 @@ constexpr long kSourceApplication = 1;
 
 constexpr long kEventMask = KeyPressMask | ButtonPressMask | ButtonReleaseMask;
 
+// Where the window goes so that its frame, of the given extents, is centred on the monitor.
+ws::Rect Centred(const ws::Rect& monitor, ws::Size size, const std::vector<long>& frame) {
+    const long left = frame.size() == 4 ? frame[0] : 0, right = frame.size() == 4 ? frame[1] : 0;
+    const long top = frame.size() == 4 ? frame[2] : 0, bottom = frame.size() == 4 ? frame[3] : 0;
+    const int outerWidth = size.width + static_cast<int>(left + right);
+    const int outerHeight = size.height + static_cast<int>(top + bottom);
+    return {monitor.left + (monitor.width - outerWidth) / 2 + static_cast<int>(left),
+            monitor.top + (monitor.height - outerHeight) / 2 + static_cast<int>(top), size.width,
+            size.height};
+}
+
 // The monitor of the warning screen when one is shown, else the primary one.
 ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
     if (TopLevelWindow* form = registry.VisibleForm()) {
@@ -46,19 +57,18 @@ MessageLayout LayOut(Connection& connection, FontCache& fonts, const text::Font&
 
 MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
                              const ws::MessageSpec& message, TopLevelWindow* owner, ::Window group,
-                             ws::WindowEvents& events)
+                             const Time& lastEventTime, ws::WindowEvents& events)
     : PaintedWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
       hasIcon_(message.icon == ws::MessageIcon::Error),
+      lastEventTime_(lastEventTime),
       focused_(message.defaultButton) {
-    const ws::Rect monitor = HomeMonitor(connection, registry);
-    layout_ = LayOut(connection, fonts, font_, message, monitor);
-    const ws::Rect place{monitor.left + (monitor.width - layout_.size.width) / 2,
-                         monitor.top + (monitor.height - layout_.size.height) / 2, layout_.size.width,
-                         layout_.size.height};
-    XMoveResizeWindow(display(), id(), place.left, place.top, static_cast<unsigned>(place.width),
-                      static_cast<unsigned>(place.height));
+    monitor_ = HomeMonitor(connection, registry);
+    layout_ = LayOut(connection, fonts, font_, message, monitor_);
+    place_ = Centred(monitor_, layout_.size, {});
+    XMoveResizeWindow(display(), id(), place_.left, place_.top, static_cast<unsigned>(place_.width),
+                      static_cast<unsigned>(place_.height));
     buffer().Resize(layout_.size);
 
     SetCaption(message.caption);
@@ -71,15 +81,28 @@ MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, F
     }
     SetStateAtoms(states);
     SetGroup(group);
-    SetSizeHints(place, true);
+    SetSizeHints(place_, true, StaticGravity);
     Map();
 }
 
 void MessageWindow::Show(ws::WindowState state) {
-    if (state == ws::WindowState::Hidden)
-        XWithdrawWindow(display(), id(), connection_.screen());
-    else
-        XMapRaised(display(), id());
+    if (state == ws::WindowState::Hidden) {
+        Withdraw();
+        return;
+    }
+    Map();
+    XRaiseWindow(display(), id());
+}
+
+// A decorating window manager puts its frame around the window at the place asked for; the
+// frame, not the window, is what must be centred.
+void MessageWindow::CentreFrame() {
+    const ws::Rect place = Centred(monitor_, layout_.size,
+                                   GetCardinals(display(), id(), atoms()._NET_FRAME_EXTENTS, XA_CARDINAL));
+    if (place == place_) return;
+    place_ = place;
+    SetSizeHints(place_, true, StaticGravity);
+    XMoveWindow(display(), id(), place_.left, place_.top);
 }
 
 int MessageWindow::ButtonAt(int x, int y) const {
@@ -95,9 +118,10 @@ void MessageWindow::Handle(const XEvent& event) {
         case MapNotify:
             PaintedWindow::Handle(event);
             // Without a window manager nobody else gives the new message the keyboard.
+            // Focus-stealing prevention weighs the request's time: the latest the program has seen.
             if (connection_.HasEwmhWindowManager())
                 SendToWindowManager(display(), connection_.root(), id(), atoms()._NET_ACTIVE_WINDOW,
-                                    {kSourceApplication, CurrentTime, 0, 0, 0});
+                                    {kSourceApplication, static_cast<long>(lastEventTime_), 0, 0, 0});
             else
                 XSetInputFocus(display(), id(), RevertToParent, CurrentTime);
             return;
@@ -110,6 +134,9 @@ void MessageWindow::Handle(const XEvent& event) {
                 events_.OnKey(key.key, key.modifiers);
             return;
         }
+        case PropertyNotify:
+            if (event.xproperty.atom == atoms()._NET_FRAME_EXTENTS) CentreFrame();
+            break;
         case ButtonPress:
             if (!enabled() || event.xbutton.button != Button1) return;
             pressed_ = ButtonAt(event.xbutton.x, event.xbutton.y);

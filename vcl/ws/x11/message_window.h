@@ -10,15 +10,17 @@ namespace x11 {
 
 class MessageWindow : public PaintedWindow {
 public:
-    // Shown at once, centred on the warning screen's monitor (or the primary one).
+    // Shown at once, centred with its frame on the warning screen's monitor (or the primary
+    // one). It asks for the keyboard with the time of lastEventTime when it is mapped.
     MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
                   const ws::MessageSpec& message, TopLevelWindow* owner, ::Window group,
-                  ws::WindowEvents& events);
+                  const Time& lastEventTime, ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;
 
 private:
+    void CentreFrame();
     int ButtonAt(int x, int y) const;
     void PaintBuffer() override;
     void PaintButton(BufferCanvas& canvas, int index);
@@ -26,7 +28,10 @@ private:
     FontCache& fonts_;
     const text::Font& font_;
     bool hasIcon_;
+    const Time& lastEventTime_;
     MessageLayout layout_;
+    ws::Rect monitor_;
+    ws::Rect place_;  // the window's own place, inside the frame
     int focused_;
     int pressed_ = -1;  // the button held down by the mouse
 };

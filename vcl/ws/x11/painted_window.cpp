@@ -10,18 +10,29 @@ PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowRegistry& 
 void PaintedWindow::Handle(const XEvent& event) {
     if (event.type != Expose) return TopLevelWindow::Handle(event);
     if (event.xexpose.count != 0) return;
-    if (dirty_)
+    if (dirty_) {
         Repaint();
-    else
+    } else {
         buffer_.Present();
+        paintedAt_ = std::chrono::steady_clock::now();
+    }
 }
 
 void PaintedWindow::PaintIfDirty() {
     if (dirty_ && mapped()) Repaint();
 }
 
+// NOTE: a window manager that never shows the window (or takes long to) must not stop the
+// timers for good, so the wait for the first paint has a limit.
+bool PaintedWindow::AwaitsFirstPaint() const {
+    constexpr auto kLongestWait = std::chrono::seconds(2);
+    return !withdrawn() && !iconic() && paintedAt_ < mapRequestedAt() &&
+           std::chrono::steady_clock::now() - mapRequestedAt() < kLongestWait;
+}
+
 void PaintedWindow::Repaint() {
     dirty_ = false;
+    paintedAt_ = std::chrono::steady_clock::now();
     PaintBuffer();
     buffer_.Present();
 }

@@ -11,6 +11,7 @@ class PaintedWindow : public TopLevelWindow {
 public:
     void Handle(const XEvent& event) override;
     void PaintIfDirty() override;
+    bool AwaitsFirstPaint() const override;
 
 protected:
     PaintedWindow(Kind kind, Connection& connection, WindowRegistry& registry, ws::WindowEvents& events,
@@ -25,6 +26,7 @@ private:
     void Repaint();
 
     bool dirty_ = true;
+    std::chrono::steady_clock::time_point paintedAt_;
     BackBuffer buffer_;
 };
 

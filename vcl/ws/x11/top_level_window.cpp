@@ -15,7 +15,7 @@ TopLevelWindow::TopLevelWindow(Kind kind, Connection& connection, WindowRegistry
                                ws::WindowEvents& events, const ws::Rect& bounds, long eventMask)
     : connection_(connection), registry_(registry), events_(events), kind_(kind) {
     XSetWindowAttributes attributes{};
-    attributes.event_mask = eventMask | StructureNotifyMask;
+    attributes.event_mask = eventMask | StructureNotifyMask | PropertyChangeMask;
     attributes.background_pixmap = None;  // the back buffer paints every pixel
     attributes.colormap = connection.colormap();
     attributes.bit_gravity = NorthWestGravity;
@@ -77,6 +77,9 @@ void TopLevelWindow::SetOpacity(std::uint8_t alpha) {
 
 void TopLevelWindow::Handle(const XEvent& event) {
     switch (event.type) {
+        case PropertyNotify:
+            if (event.xproperty.atom == atoms().WM_STATE) OnWmStateChanged();
+            break;
         case MapNotify:
             mapped_ = true;
             break;
@@ -96,6 +99,21 @@ void TopLevelWindow::Handle(const XEvent& event) {
                 events_.OnCloseRequest();
             break;
     }
+}
+
+void TopLevelWindow::OnWmStateChanged() {
+    if (withdrawn_) return;
+    const std::vector<long> state = GetCardinals(display(), id(), atoms().WM_STATE, atoms().WM_STATE);
+    if (state.empty() || state.front() == WithdrawnState) return;
+    const bool iconic = state.front() == IconicState;
+    if (iconic == iconicAsked_) return;
+    iconicAsked_ = iconic;
+    TopLevelWindow* application = registry_.Application();
+    if (application == nullptr) return;
+    if (iconic)
+        application->events_.OnMinimize();
+    else
+        application->events_.OnRestore();
 }
 
 void TopLevelWindow::SetWindowType(Atom type) {
@@ -133,10 +151,13 @@ void TopLevelWindow::SetHints(bool iconic) {
 void TopLevelWindow::Map() {
     if (withdrawn_) SetHints(false);
     withdrawn_ = false;
+    iconicAsked_ = false;
+    mapRequestedAt_ = std::chrono::steady_clock::now();
     XMapWindow(display(), id());  // also takes an iconic window back
 }
 
 void TopLevelWindow::Iconify() {
+    iconicAsked_ = true;
     if (!withdrawn_) {
         XIconifyWindow(display(), id(), connection_.screen());
         return;
@@ -151,9 +172,10 @@ void TopLevelWindow::Withdraw() {
     XWithdrawWindow(display(), id(), connection_.screen());
 }
 
-void TopLevelWindow::SetSizeHints(const ws::Rect& bounds, bool fixedSize) {
+void TopLevelWindow::SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gravity) {
     XSizeHints hints{};
-    hints.flags = PPosition | PSize | USPosition;
+    hints.flags = PPosition | PSize | USPosition | PWinGravity;
+    hints.win_gravity = gravity;
     hints.x = bounds.left;
     hints.y = bounds.top;
     hints.width = bounds.width;
@@ -176,6 +198,17 @@ TopLevelWindow* WindowRegistry::FocusTarget() const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
         if ((*it)->kind() == TopLevelWindow::Kind::Dialog && (*it)->mapped()) return *it;
     return VisibleForm();
+}
+
+bool WindowRegistry::AnyAwaitsFirstPaint() const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [](TopLevelWindow* w) { return w->AwaitsFirstPaint(); });
+}
+
+TopLevelWindow* WindowRegistry::Application() const {
+    for (TopLevelWindow* w : windows_)
+        if (w->kind() == TopLevelWindow::Kind::Application) return w;
+    return nullptr;
 }
 
 TopLevelWindow* WindowRegistry::VisibleForm() const {

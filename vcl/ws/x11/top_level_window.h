@@ -1,9 +1,15 @@
 // What the program's three kinds of window share: an X top-level window with its ICCCM and
-// EWMH properties, the close request, and whether it takes input.
+// EWMH properties, the close request, whether it takes input, and the window manager's
+// minimize and restore of it.
+//
+// A window never follows the window manager's minimize or restore alone: whichever window the
+// manager iconifies or brings back by itself (the taskbar, a title bar's button, a pager), the
+// change is reported as the taskbar entry's, and the core moves every window together.
 #pragma once
 
 #include "vcl/ws/x11/xlib.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -36,6 +42,8 @@ public:
     virtual void Handle(const XEvent& event);
     // Paints what was invalidated, when it can be seen.
     virtual void PaintIfDirty() {}
+    // Whether the window was asked to show and has not yet been painted since.
+    virtual bool AwaitsFirstPaint() const { return false; }
 
 protected:
     TopLevelWindow(Kind kind, Connection& connection, WindowRegistry& registry, ws::WindowEvents& events,
@@ -55,11 +63,15 @@ protected:
     // Showing and hiding as ICCCM has it: a withdrawn window starts iconic by a hint, a
     // managed one is iconified by asking the window manager.
     void Map();
+    // When the window was last asked to show (Map), for AwaitsFirstPaint.
+    std::chrono::steady_clock::time_point mapRequestedAt() const { return mapRequestedAt_; }
     void Iconify();
     void Withdraw();
     bool withdrawn() const { return withdrawn_; }
-    // WM_NORMAL_HINTS: the place is the program's own; a fixed size when asked.
-    void SetSizeHints(const ws::Rect& bounds, bool fixedSize);
+    bool iconic() const { return iconicAsked_; }
+    // WM_NORMAL_HINTS: the place is the program's own; a fixed size when asked. With
+    // StaticGravity the place is the window's own, inside whatever frame the manager adds.
+    void SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gravity = NorthWestGravity);
 
     Connection& connection_;
     WindowRegistry& registry_;
@@ -67,6 +79,7 @@ protected:
 
 private:
     void SetHints(bool iconic);
+    void OnWmStateChanged();
 
     Kind kind_;
     WindowHandle window_;
@@ -74,6 +87,9 @@ private:
     bool enabled_ = true;
     bool mapped_ = false;
     bool withdrawn_ = true;
+    // What the program last asked for: iconic or not (when not withdrawn).
+    bool iconicAsked_ = false;
+    std::chrono::steady_clock::time_point mapRequestedAt_;
     // Set once the window is gone from the server without us.
     bool destroyedByOthers_ = false;
 };
@@ -89,6 +105,10 @@ public:
     TopLevelWindow* FocusTarget() const;
     // The first mapped form: the warning screen.
     TopLevelWindow* VisibleForm() const;
+    // Whether a window asked to show has not yet been painted.
+    bool AnyAwaitsFirstPaint() const;
+    // The taskbar entry's window, if made yet.
+    TopLevelWindow* Application() const;
 
 private:
     std::vector<TopLevelWindow*> windows_;

@@ -15,6 +15,9 @@ std::unique_ptr<ws::Backend> OpenX11Backend() { return std::make_unique<X11Backe
 
 namespace {
 
+// How often a loop that holds its timers for a first paint looks again.
+constexpr int kPaintWaitStepMs = 50;
+
 // The server time an event carries, or CurrentTime for events without one.
 Time EventTime(const XEvent& event) {
     switch (event.type) {
@@ -59,7 +62,8 @@ std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::
 std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
                                                             ws::WindowEvents& events) {
     auto window = std::make_unique<MessageWindow>(connection_, registry_, fonts_, message,
-                                                  static_cast<TopLevelWindow*>(owner), appWindow_, events);
+                                                  static_cast<TopLevelWindow*>(owner), appWindow_,
+                                                  lastEventTime_, events);
     XFlush(connection_.display());
     return window;
 }
@@ -96,8 +100,12 @@ void X11Backend::WaitAndDispatch() {
             Dispatch(event);
             dispatched = true;
         }
-        if (timers_.RunDue(Now()) > 0) dispatched = true;
+        // Pending paints go before due timers, as on Windows, where WM_PAINT comes before
+        // WM_TIMER; a window asked to show holds the timers until it has been painted once,
+        // so the first picture is the one the program started with.
         PaintDirtyWindows();
+        const bool awaitingPaint = registry_.AnyAwaitsFirstPaint();
+        if (!awaitingPaint && timers_.RunDue(Now()) > 0) dispatched = true;
         XFlush(display);
         if (dispatched) return;
         if (XPending(display) > 0) continue;
@@ -107,6 +115,7 @@ void X11Backend::WaitAndDispatch() {
         int timeout = -1;
         if (const auto deadline = timers_.NextDeadline())
             timeout = static_cast<int>(std::max<long long>(0, (*deadline - Now()).count()));
+        if (awaitingPaint) timeout = std::min(timeout < 0 ? kPaintWaitStepMs : timeout, kPaintWaitStepMs);
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         poll(&connection, 1, timeout);
     }

@@ -252,16 +252,17 @@ def client_side_drawing(_):
 
 
 def scenarios():
-    """(name, window manager, session options, test) for the x11 suite."""
+    """(name, window manager, session options, test) for the x11 suite; {"session": False} runs
+    a test without a display."""
     result = []
     for name in FONT_DIRS:
         if name == "named":
             continue
         for dpi in (96, 120, 192) if name in ("noto", "none") else (96,):
-            result.append((f"font set {name} at {dpi} ppi", False, session_options(name, dpi),
+            result.append((f"font set {name} at {dpi} ppi", None, session_options(name, dpi),
                            font_set(name, dpi)))
-    result.append(("font set with the named faces installed", False, session_options("named", 96),
+    result.append(("font set with the named faces installed", None, session_options("named", 96),
                    named_faces_installed))
-    result.append(("font set: per-character fallback", None, {}, per_character_fallback))
-    result.append(("font set: client-side drawing", None, {}, client_side_drawing))
+    result.append(("font set: per-character fallback", None, {"session": False}, per_character_fallback))
+    result.append(("font set: client-side drawing", None, {"session": False}, client_side_drawing))
     return result

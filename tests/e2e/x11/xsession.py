@@ -1,6 +1,7 @@
-"""A private X display for one end-to-end scenario: Xvfb, optionally openbox, the program under
-test, and what another client can see and do on that display (properties, pixels, keys, clicks,
-close requests, the clipboard)."""
+"""A private X display for one end-to-end scenario: Xvfb, optionally a window manager from Debian
+(openbox, with or without a dock; icewm with its taskbar; xfwm4 with its compositor; fluxbox),
+optionally two RandR monitors, the program under test, and what another client can see and do on
+that display (properties, pixels, keys, clicks, close requests, the clipboard, CPU time)."""
 
 import contextlib
 import ctypes
@@ -79,6 +80,12 @@ class Picture:
         return sum(1 for _, _, p in self.pixels(box) if p == colour)
 
 
+class _SizeHints(ctypes.Structure):
+    _fields_ = [("flags", ctypes.c_long)] + [(name, ctypes.c_int) for name in [
+        "x", "y", "width", "height", "min_width", "min_height", "max_width", "max_height", "width_inc", "height_inc",
+        "min_aspect_x", "min_aspect_y", "max_aspect_x", "max_aspect_y", "base_width", "base_height", "win_gravity"]]
+
+
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -97,8 +104,9 @@ _xlib.XFlush.argtypes = [ctypes.c_void_p]
 _xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
 _xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [
     ctypes.c_ulong] * 2
-for _name in ["XMapWindow", "XUnmapWindow"]:
+for _name in ["XMapWindow", "XUnmapWindow", "XClearWindow"]:
     getattr(_xlib, _name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xlib.XSetWMNormalHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 _xlib.XStringToKeysym.restype = ctypes.c_ulong
 _xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
@@ -111,17 +119,46 @@ _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 XKB_USE_CORE_KBD = 0x100
 _xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
 _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+_xlib.XCreatePixmap.restype = ctypes.c_ulong
+_xlib.XCreatePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+_xlib.XCreateGC.restype = ctypes.c_void_p
+_xlib.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+_xlib.XSetForeground.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
+_xlib.XFillRectangle.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                 ctypes.c_uint, ctypes.c_uint]
+_xlib.XSetWindowBackgroundPixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+_xlib.XSetCloseDownMode.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 CLIENT_MESSAGE = 33
 SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
+XA_ATOM, XA_CARDINAL, XA_PIXMAP = 4, 6, 20
+PROP_MODE_REPLACE, RETAIN_PERMANENT = 0, 1
+
+DESKTOP_GREY = 0x80  # the desktop's colour under a window manager: grey 128
+DOCK_HEIGHT, DOCK_BLUE = 40, 0x0000FF
+
+WINDOW_MANAGERS = ["openbox", "openbox with a dock", "icewm", "xfwm4", "fluxbox"]
+
+
+def cpu_seconds(pid):
+    """The CPU time, user and system, a process has used so far."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class Session:
-    def __init__(self, name, window_manager=False, dpi=96, resources=None, size=(WIDTH, HEIGHT), fonts=None):
-        """fonts: a fontconfig file the program is started with (FONTCONFIG_FILE)."""
+    """window_manager: None or one of WINDOW_MANAGERS. size: the screen's. fonts: a fontconfig file
+    the program is started with (FONTCONFIG_FILE). monitors: None for one, or "primary on the right"
+    for two side by side on a 2048x768 screen, the right one primary."""
+
+    def __init__(self, name, window_manager=None, dpi=96, resources=None, size=(WIDTH, HEIGHT), fonts=None,
+                 monitors=None):
         self.name = name
-        self.size = size
+        self.window_manager = window_manager
         self.fonts = fonts
+        self.size = (2048, 768) if monitors else size
         self.dir = ROOT / "build" / "e2e-x11" / name
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir.mkdir(parents=True)
@@ -129,19 +166,82 @@ class Session:
         self.kiken = None
         self.class_name = "kiken"
         self.shots = 0
+        self._dock = None
+        self.width, self.height = self.size
+        # The monitors, primary first.
+        self.monitors = [(0, 0, self.width, self.height)]
         self._start_server(dpi)
         if resources:
             self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", resources])
+        if monitors:
+            self.run(["xrandr", "--setmonitor", "L", "1024/270x768/203+0+0", "none"])
+            self.run(["xrandr", "--setmonitor", "*R", "1024/270x768/203+1024+0", "none"])
+            self.monitors = [(1024, 0, 1024, 768), (0, 0, 1024, 768)]
         if window_manager:
-            # Its default configuration; whatever it keeps goes to the scenario's folder.
-            self.spawn(["openbox"], "openbox",
-                       env=dict(self.env, XDG_CONFIG_HOME=str(self.dir), XDG_CACHE_HOME=str(self.dir)))
-            self._wait_for_window_manager()
+            self._set_desktop_colour()
+            self._start_window_manager(window_manager)
+
+    def _start_window_manager(self, name):
+        """Each with its default configuration; whatever it keeps goes to the scenario's folder."""
+        env = dict(self.env, HOME=str(self.dir), XDG_CONFIG_HOME=str(self.dir), XDG_CACHE_HOME=str(self.dir))
+        argv = {"openbox": ["openbox"], "openbox with a dock": ["openbox"], "icewm": ["icewm"],
+                # Alone it fails for want of its settings service on the session bus.
+                "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=on"],
+                "fluxbox": ["fluxbox"]}[name]
+        self.spawn(argv, name.split()[0], env=env)
+        self._wait_for_window_manager()
+        if name == "openbox with a dock":
+            self._start_dock()
+
+    def _set_desktop_colour(self):
+        """A grey desktop, as a root pixmap too, since compositors paint the desktop from that."""
+        display = _xlib.XOpenDisplay(self.display.encode())
+        check(display, f"cannot open {self.display}")
+        root = _xlib.XDefaultRootWindow(display)
+        pixmap = _xlib.XCreatePixmap(display, root, self.width, self.height, 24)
+        gc = _xlib.XCreateGC(display, pixmap, 0, None)
+        _xlib.XSetForeground(display, gc, DESKTOP_GREY * 0x010101)
+        _xlib.XFillRectangle(display, pixmap, gc, 0, 0, self.width, self.height)
+        value = (ctypes.c_ulong * 1)(pixmap)
+        for name in [b"_XROOTPMAP_ID", b"_XSETROOT_ID"]:
+            _xlib.XChangeProperty(display, root, _xlib.XInternAtom(display, name, 0), XA_PIXMAP, 32,
+                                  PROP_MODE_REPLACE, value, 1)
+        _xlib.XSetWindowBackgroundPixmap(display, root, pixmap)
+        _xlib.XClearWindow(display, root)
+        _xlib.XSetCloseDownMode(display, RETAIN_PERMANENT)  # the pixmap outlives this connection
+        _xlib.XCloseDisplay(display)
+
+    def _start_dock(self):
+        """A blue panel along the bottom: a dock window that reserves its strip of the screen."""
+        display = _xlib.XOpenDisplay(self.display.encode())
+        check(display, f"cannot open {self.display}")
+        atom = lambda name: _xlib.XInternAtom(display, name.encode(), 0)
+        dock = _xlib.XCreateSimpleWindow(display, _xlib.XDefaultRootWindow(display), 0, self.height - DOCK_HEIGHT,
+                                         self.width, DOCK_HEIGHT, 0, 0, DOCK_BLUE)
+        kind = (ctypes.c_ulong * 1)(atom("_NET_WM_WINDOW_TYPE_DOCK"))
+        _xlib.XChangeProperty(display, dock, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PROP_MODE_REPLACE, kind, 1)
+        # left, right, top, bottom, then the start and end of each strip
+        strut = (ctypes.c_ulong * 12)(0, 0, 0, DOCK_HEIGHT, 0, 0, 0, 0, 0, 0, 0, self.width - 1)
+        _xlib.XChangeProperty(display, dock, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PROP_MODE_REPLACE,
+                              strut, 12)
+        # Its place and size are its own, or the window manager picks others.
+        hints = _SizeHints(flags=1 | 2 | 16 | 32, x=0, y=self.height - DOCK_HEIGHT, width=self.width,
+                           height=DOCK_HEIGHT, min_width=self.width, min_height=DOCK_HEIGHT, max_width=self.width,
+                           max_height=DOCK_HEIGHT)  # USPosition | USSize | PMinSize | PMaxSize
+        _xlib.XSetWMNormalHints(display, dock, ctypes.byref(hints))
+        _xlib.XMapWindow(display, dock)
+        _xlib.XFlush(display)
+        self._dock = display  # the dock lives as long as this connection
+        wait_until(lambda: self.work_area()[3] == self.height - DOCK_HEIGHT, 5, "the dock's strut")
+
+    def work_area(self):
+        return tuple(self.cardinals(None, "_NET_WORKAREA")[:4])
 
     def _wait_for_window_manager(self):
-        """Until openbox manages a window of ours. It announces itself before it has finished
-        starting, and a window mapped in between is never managed."""
-        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 10, "openbox")
+        """Until the window manager manages a window of ours. openbox announces itself before it
+        has finished starting, and a window mapped in between is never managed."""
+        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 15,
+                   "the window manager")
         display = _xlib.XOpenDisplay(self.display.encode())
         check(display, f"cannot open {self.display}")
         try:
@@ -153,7 +253,7 @@ class Session:
                     return wait_until(lambda: probe in self.client_list(), 0.5, "the probe window")
                 except Failure:
                     _xlib.XUnmapWindow(display, probe)
-            raise Failure("openbox manages no window")
+            raise Failure("the window manager manages no window")
         finally:
             _xlib.XCloseDisplay(display)  # which destroys the probe
 
@@ -162,8 +262,7 @@ class Session:
             self.number = claim_display()
             self.display = f":{self.number}"
             self.env = dict(os.environ, DISPLAY=self.display)
-            width, height = self.size
-            server = self.spawn(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24", "-dpi", str(dpi),
+            server = self.spawn(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", str(dpi),
                                  "-nolisten", "tcp", "-noreset"], "xvfb")
             try:
                 wait_until(lambda: server.poll() is not None or Path(f"/tmp/.X11-unix/X{self.number}").exists(),
@@ -224,6 +323,8 @@ class Session:
                 process.wait()
 
     def close(self):
+        if self._dock:
+            _xlib.XCloseDisplay(self._dock)
         for process in reversed(self.processes):
             self._stop(process)
 
@@ -245,6 +346,12 @@ class Session:
     def atoms(self, window, name):
         value = self.prop(window, name)
         return set() if not value else {a.strip() for a in value.split(",")}
+
+    def frame(self, window):
+        """The window's place with the window manager's frame around it."""
+        x, y, w, h, _ = self.geometry(window)
+        left, right, top, bottom = (self.cardinals(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0])[:4]
+        return x - left, y - top, w + left + right, h + top + bottom
 
     def cardinals(self, window, name):
         value = self.prop(window, name, ["-f", name, "32c", " = $0+"])
@@ -332,7 +439,7 @@ class Session:
         self.shots += 1
         png = self.dir / f"{label or 'shot'}-{self.shots}.png"
         subprocess.run(["import", "-window", "root", str(png)], env=self.env, check=True, capture_output=True)
-        return Picture(png, *self.size)
+        return Picture(png, self.width, self.height)
 
     def clipboard(self, target="UTF8_STRING"):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=self.env,

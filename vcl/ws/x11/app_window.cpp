@@ -15,6 +15,8 @@ AppWindow::AppWindow(Connection& connection, WindowRegistry& registry, ws::Windo
     XSetWindowBackground(display(), id(), BlackPixel(display(), connection.screen()));
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
+    // Under a compositor the warning screen is see-through; the entry must not show through it.
+    SetOpacity(0);
     SetSizeHints(kPlace, true);
     SetGroup(id());
 }

@@ -1,7 +1,8 @@
 // The application's window: the program's one taskbar entry, with the title and the icon.
 //
 // It must be a real managed top-level window for a taskbar to list it, yet never be seen. It
-// is a 1×1 frame-less black window at the screen's top-left corner, below the warning screen,
+// is a 1×1 frame-less black window at the screen's top-left corner (see-through under a
+// compositor), below the warning screen,
 // which is transient for it and so kept above it by the window manager (and mapped after it
 // without one). An off-screen place does not hold: openbox moves a window mapped at (-50,-50)
 // to (0,0). The warning screen and the messages leave the taskbar to it (SKIP_TASKBAR) and join

@@ -39,6 +39,13 @@ public:
     // The monitor holding the point, or the primary one.
     ws::Rect MonitorAt(int x, int y) const;
 
+    // The server time of the latest event that carried one, which a selection's owner and a
+    // request for the keyboard must give; CurrentTime before any.
+    Time lastEventTime() const { return lastEventTime_; }
+    void NoteEventTime(Time time) {
+        if (time != CurrentTime) lastEventTime_ = time;
+    }
+
 private:
     struct CloseDisplay {
         void operator()(Display* d) const { XCloseDisplay(d); }
@@ -47,6 +54,7 @@ private:
 
     std::unique_ptr<Display, CloseDisplay> display_;
     std::unique_ptr<Atoms> atoms_;
+    Time lastEventTime_ = CurrentTime;
 };
 
 }  // namespace x11

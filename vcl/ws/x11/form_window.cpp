@@ -100,6 +100,11 @@ std::vector<Atom> FormWindow::StateAtoms() const {
 
 void FormWindow::Handle(const XEvent& event) {
     switch (event.type) {
+        case MapNotify:
+            // Shown, it takes the keyboard, as on Windows; not from behind an open message.
+            PaintedWindow::Handle(event);
+            if (enabled()) Activate();
+            return;
         case ConfigureNotify:
             if (ws::Size size{event.xconfigure.width, event.xconfigure.height}; size != size_) {
                 size_ = size;

@@ -11,7 +11,6 @@ namespace {
 constexpr ws::Rgb kPanel = 0xFFFFFF, kBand = 0xF0F0F0, kText = 0x000000;
 constexpr ws::Rgb kButtonFace = 0xE1E1E1, kButtonPressedFace = 0xCCE4F7;
 constexpr ws::Rgb kButtonBorder = 0xADADAD, kFocusBorder = 0x0078D7, kPressedBorder = 0x005499;
-constexpr long kSourceApplication = 1;
 
 constexpr long kEventMask = KeyPressMask | ButtonPressMask | ButtonReleaseMask;
 
@@ -57,12 +56,11 @@ MessageLayout LayOut(Connection& connection, FontCache& fonts, const text::Font&
 
 MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
                              const ws::MessageSpec& message, TopLevelWindow* owner, ::Window group,
-                             const Time& lastEventTime, ws::WindowEvents& events)
+                             ws::WindowEvents& events)
     : PaintedWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
       hasIcon_(message.icon == ws::MessageIcon::Error),
-      lastEventTime_(lastEventTime),
       focused_(message.defaultButton) {
     monitor_ = HomeMonitor(connection, registry);
     layout_ = LayOut(connection, fonts, font_, message, monitor_);
@@ -117,13 +115,7 @@ void MessageWindow::Handle(const XEvent& event) {
     switch (event.type) {
         case MapNotify:
             PaintedWindow::Handle(event);
-            // Without a window manager nobody else gives the new message the keyboard.
-            // Focus-stealing prevention weighs the request's time: the latest the program has seen.
-            if (connection_.HasEwmhWindowManager())
-                SendToWindowManager(display(), connection_.root(), id(), atoms()._NET_ACTIVE_WINDOW,
-                                    {kSourceApplication, static_cast<long>(lastEventTime_), 0, 0, 0});
-            else
-                XSetInputFocus(display(), id(), RevertToParent, CurrentTime);
+            Activate();
             return;
         case KeyPress: {
             if (!enabled()) return;

@@ -11,10 +11,10 @@ namespace x11 {
 class MessageWindow : public PaintedWindow {
 public:
     // Shown at once, centred with its frame on the warning screen's monitor (or the primary
-    // one). It asks for the keyboard with the time of lastEventTime when it is mapped.
+    // one); it asks for the keyboard each time it is mapped.
     MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
                   const ws::MessageSpec& message, TopLevelWindow* owner, ::Window group,
-                  const Time& lastEventTime, ws::WindowEvents& events);
+                  ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;
@@ -28,7 +28,6 @@ private:
     FontCache& fonts_;
     const text::Font& font_;
     bool hasIcon_;
-    const Time& lastEventTime_;
     MessageLayout layout_;
     ws::Rect monitor_;
     ws::Rect place_;  // the window's own place, inside the frame

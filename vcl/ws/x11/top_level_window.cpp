@@ -116,6 +116,17 @@ void TopLevelWindow::OnWmStateChanged() {
         application->events_.OnRestore();
 }
 
+// Through the window manager where one runs; its focus-stealing prevention weighs the request's
+// time, so the latest the program has seen goes with it. Without one, nobody else would.
+void TopLevelWindow::Activate() {
+    constexpr long kSourceApplication = 1;
+    if (connection_.HasEwmhWindowManager())
+        SendToWindowManager(display(), connection_.root(), id(), atoms()._NET_ACTIVE_WINDOW,
+                            {kSourceApplication, static_cast<long>(connection_.lastEventTime()), 0, 0, 0});
+    else
+        XSetInputFocus(display(), id(), RevertToParent, CurrentTime);
+}
+
 void TopLevelWindow::SetWindowType(Atom type) {
     SetAtoms(display(), id(), atoms()._NET_WM_WINDOW_TYPE, {type});
 }

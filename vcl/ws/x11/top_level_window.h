@@ -54,6 +54,8 @@ protected:
     bool enabled() const { return enabled_; }
 
     void SetWindowType(Atom type);
+    // Asks for the keyboard, as a window that has just been shown does.
+    void Activate();
     // _NET_WM_STATE as the window manager reads it when the window is mapped.
     void SetStateAtoms(const std::vector<Atom>& states);
     void SetDecorated(bool decorated);

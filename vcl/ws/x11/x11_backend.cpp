@@ -62,8 +62,7 @@ std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::
 std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
                                                             ws::WindowEvents& events) {
     auto window = std::make_unique<MessageWindow>(connection_, registry_, fonts_, message,
-                                                  static_cast<TopLevelWindow*>(owner), appWindow_,
-                                                  lastEventTime_, events);
+                                                  static_cast<TopLevelWindow*>(owner), appWindow_, events);
     XFlush(connection_.display());
     return window;
 }
@@ -122,7 +121,7 @@ void X11Backend::WaitAndDispatch() {
 }
 
 void X11Backend::Dispatch(const XEvent& event) {
-    if (const Time time = EventTime(event); time != CurrentTime) lastEventTime_ = time;
+    connection_.NoteEventTime(EventTime(event));
     if (event.xany.window == clipboard_.window()) {
         clipboard_.Handle(event);
         return;
@@ -146,7 +145,7 @@ void X11Backend::Beep() {
 }
 
 bool X11Backend::SetClipboardText(const AnsiString& text) {
-    const bool owned = clipboard_.Set(text.ToUtf8(), lastEventTime_);
+    const bool owned = clipboard_.Set(text.ToUtf8(), connection_.lastEventTime());
     XFlush(connection_.display());
     return owned;
 }

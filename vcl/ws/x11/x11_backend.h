@@ -52,8 +52,6 @@ private:
     sound::AlertSound alertSound_;
     ws::TimerQueue timers_;
     ::Window appWindow_ = None;
-    // The server time of the latest user event, which a selection's owner must give.
-    Time lastEventTime_ = CurrentTime;
 };
 
 }  // namespace x11

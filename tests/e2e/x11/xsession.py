@@ -240,7 +240,8 @@ class Session:
     def _wait_for_window_manager(self):
         """Until the window manager manages a window of ours. openbox announces itself before it
         has finished starting, and a window mapped in between is never managed."""
-        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 15,
+        # xfwm4 starts its session bus and settings service first: slow on a busy machine.
+        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 40,
                    "the window manager")
         display = _xlib.XOpenDisplay(self.display.encode())
         check(display, f"cannot open {self.display}")

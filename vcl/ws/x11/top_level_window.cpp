@@ -132,6 +132,7 @@ void TopLevelWindow::SetWindowType(Atom type) {
 }
 
 void TopLevelWindow::SetStateAtoms(const std::vector<Atom>& states) {
+    states_ = states;
     SetAtoms(display(), id(), atoms()._NET_WM_STATE, states);
 }
 
@@ -159,8 +160,12 @@ void TopLevelWindow::SetHints(bool iconic) {
     XSetWMHints(display(), id(), &hints);
 }
 
+// A window manager removes _NET_WM_STATE from a window withdrawn, so it is set again.
 void TopLevelWindow::Map() {
-    if (withdrawn_) SetHints(false);
+    if (withdrawn_) {
+        SetHints(false);
+        SetAtoms(display(), id(), atoms()._NET_WM_STATE, states_);
+    }
     withdrawn_ = false;
     iconicAsked_ = false;
     mapRequestedAt_ = std::chrono::steady_clock::now();

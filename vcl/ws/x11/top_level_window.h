@@ -56,7 +56,7 @@ protected:
     void SetWindowType(Atom type);
     // Asks for the keyboard, as a window that has just been shown does.
     void Activate();
-    // _NET_WM_STATE as the window manager reads it when the window is mapped.
+    // _NET_WM_STATE as the window manager reads it when the window is mapped (each time).
     void SetStateAtoms(const std::vector<Atom>& states);
     void SetDecorated(bool decorated);
     void SetTransientFor(::Window owner);
@@ -86,6 +86,7 @@ private:
     Kind kind_;
     WindowHandle window_;
     ::Window group_ = None;
+    std::vector<Atom> states_;
     bool enabled_ = true;
     bool mapped_ = false;
     bool withdrawn_ = true;

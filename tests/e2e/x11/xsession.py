@@ -8,6 +8,7 @@ import ctypes
 import os
 import re
 import shutil
+import signal
 import subprocess
 import threading
 import time
@@ -170,25 +171,31 @@ class Session:
         self.width, self.height = self.size
         # The monitors, primary first.
         self.monitors = [(0, 0, self.width, self.height)]
-        self._start_server(dpi)
-        if resources:
-            self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", resources])
-        if monitors:
-            self.run(["xrandr", "--setmonitor", "L", "1024/270x768/203+0+0", "none"])
-            self.run(["xrandr", "--setmonitor", "*R", "1024/270x768/203+1024+0", "none"])
-            self.monitors = [(1024, 0, 1024, 768), (0, 0, 1024, 768)]
-        if window_manager:
-            self._set_desktop_colour()
-            self._start_window_manager(window_manager)
+        try:
+            self._start_server(dpi)
+            if resources:
+                self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", resources])
+            if monitors:
+                self.run(["xrandr", "--setmonitor", "L", "1024/270x768/203+0+0", "none"])
+                self.run(["xrandr", "--setmonitor", "*R", "1024/270x768/203+1024+0", "none"])
+                self.monitors = [(1024, 0, 1024, 768), (0, 0, 1024, 768)]
+            if window_manager:
+                self._set_desktop_colour()
+                self._start_window_manager(window_manager)
+        except BaseException:
+            self.close()  # nobody else would stop what was started
+            raise
 
     def _start_window_manager(self, name):
         """Each with its default configuration; whatever it keeps goes to the scenario's folder."""
-        env = dict(self.env, HOME=str(self.dir), XDG_CONFIG_HOME=str(self.dir), XDG_CACHE_HOME=str(self.dir))
+        env = dict(self.env, HOME=str(self.dir), XDG_CONFIG_HOME=str(self.dir), XDG_CACHE_HOME=str(self.dir),
+                   NO_AT_BRIDGE="1")  # no accessibility bus for xfwm4 to start
         argv = {"openbox": ["openbox"], "openbox with a dock": ["openbox"], "icewm": ["icewm"],
                 # Alone it fails for want of its settings service on the session bus.
                 "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=on"],
                 "fluxbox": ["fluxbox"]}[name]
-        self.spawn(argv, name.split()[0], env=env)
+        # A group of its own, so that stopping it stops the session bus it brings along.
+        self.spawn(argv, name.split()[0], env=env, start_new_session=True).own_group = True
         self._wait_for_window_manager()
         if name == "openbox with a dock":
             self._start_dock()
@@ -324,6 +331,10 @@ class Session:
                 process.wait()
 
     def close(self):
+        for process in self.processes:
+            if process.args and getattr(process, "own_group", False):
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(process.pid, signal.SIGTERM)
         if self._dock:
             _xlib.XCloseDisplay(self._dock)
         for process in reversed(self.processes):

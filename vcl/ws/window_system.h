@@ -138,7 +138,7 @@ public:
     virtual void SetBounds(const Rect& bounds) = 0;
     // Maximized covers the whole monitor the restored place is on, panels and taskbars
     // included (a borderless maximized window does on Windows): where a window manager keeps
-    // panels out of maximized windows, the backend uses its full-screen state instead, and the
+    // panels out of maximized windows, a backend may use its full-screen state instead; the
     // window still counts as maximized for the core and restores to its place.
     virtual void Show(WindowState state) = 0;
     // 255 is opaque; the whole window, text included, is seen through alike. Where the system
@@ -146,12 +146,12 @@ public:
     virtual void SetOpacity(std::uint8_t alpha) = 0;
     // A disabled window (the program's windows behind an open message) takes no keyboard or
     // mouse input; where the system gives it the keyboard anyway, the backend may hand it on to
-    // the message in front. Nor does it carry out by itself what the user or the window manager asks of it:
-    // minimize and restore, of whichever of the program's windows they are asked, reach the
-    // core as the taskbar entry's OnMinimize and OnRestore, and a close request as
-    // OnCloseRequest; the window's state changes only when the core calls Show. That way the
-    // core moves every window of the program together, open messages included, and a message
-    // can never be left minimized behind a restored program.
+    // the message in front. Nor does it carry out by itself what the user or the window manager
+    // asks of it: minimize and restore, of whichever of the program's windows they are asked,
+    // reach the core as the taskbar entry's OnMinimize and OnRestore (where the system reports
+    // them at all), and a close request as OnCloseRequest; the window's state changes only when
+    // the core calls Show. That way the core moves every window of the program together, open
+    // messages included, and a message can never be left minimized behind a restored program.
     virtual void SetEnabled(bool enabled) = 0;
     virtual void Invalidate(const Rect& rect) = 0;
 };

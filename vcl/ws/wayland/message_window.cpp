@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vcl/ws/x11/error_icon.h"
+#include "vcl/ws/drawn_message/error_icon.h"
 
 namespace wayland {
 
@@ -12,17 +12,18 @@ constexpr ws::Rgb kPanel = 0xFFFFFF, kBand = 0xF0F0F0, kText = 0x000000;
 constexpr ws::Rgb kButtonFace = 0xE1E1E1, kButtonPressedFace = 0xCCE4F7;
 constexpr ws::Rgb kButtonBorder = 0xADADAD, kFocusBorder = 0x0078D7, kPressedBorder = 0x005499;
 
-x11::MessageLayout LayOut(const text::Font& font, const ws::MessageSpec& message, int maxTextWidth,
-                          int pixelsPerInch) {
+drawn_message::MessageLayout LayOut(const text::Font& font, const ws::MessageSpec& message, int maxTextWidth,
+                                    int pixelsPerInch) {
     std::vector<std::string> captions;
     for (const AnsiString& caption : message.buttons) {
         std::string plain = caption.ToUtf8();
         std::erase(plain, '&');  // the access key's mark
         captions.push_back(plain);
     }
-    const x11::MeasureText measure = [&](const std::string& utf8) { return font.Advance(utf8); };
-    return x11::LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::MessageIcon::Error,
-                             maxTextWidth, font.height(), pixelsPerInch, measure);
+    const drawn_message::MeasureText measure = [&](const std::string& utf8) { return font.Advance(utf8); };
+    return drawn_message::LayOutDialog(message.text.ToUtf8(), captions,
+                                       message.icon == ws::MessageIcon::Error, maxTextWidth, font.height(),
+                                       pixelsPerInch, measure);
 }
 
 }  // namespace
@@ -93,15 +94,16 @@ void MessageWindow::Paint(PixelCanvas& canvas) {
     canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
     canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
     if (hasIcon_)
-        canvas.Draw(layout_.icon.left, layout_.icon.top, x11::ErrorIcon(layout_.icon.width, kPanel));
-    for (const x11::MessageLayout::Line& line : layout_.lines)
+        canvas.Draw(layout_.icon.left, layout_.icon.top,
+                    drawn_message::ErrorIcon(layout_.icon.width, kPanel));
+    for (const drawn_message::MessageLayout::Line& line : layout_.lines)
         canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
 }
 
 // A flat push button; the focused one has a coloured border and a dotted focus ring.
 void MessageWindow::PaintButton(PixelCanvas& canvas, int index) {
-    const x11::MessageLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
+    const drawn_message::MessageLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
     const ws::Rect& r = button.rect;
     const bool pressed = index == pressed_, focused = index == focused_;
     canvas.FillRect(r, pressed ? kPressedBorder : focused ? kFocusBorder : kButtonBorder);

@@ -7,8 +7,8 @@
 // are the compositor's where it offers them.
 #pragma once
 
+#include "vcl/ws/drawn_message/message_layout.h"
 #include "vcl/ws/wayland/toplevel.h"
-#include "vcl/ws/x11/message_layout.h"
 
 namespace wayland {
 
@@ -35,7 +35,7 @@ private:
 
     const text::Font& font_;
     bool hasIcon_;
-    x11::MessageLayout layout_;
+    drawn_message::MessageLayout layout_;
     ws::Size logicalSize_;
     xdg_toplevel* parent_;
     int focused_;

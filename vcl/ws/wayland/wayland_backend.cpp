@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "vcl/module.h"
 #include "vcl/ws/embedded_resources.h"
 #include "vcl/ws/wayland/form_window.h"
 #include "vcl/ws/wayland/message_window.h"
-#include "vcl/ws/x11/executable.h"
 
 namespace wayland {
 
@@ -35,7 +35,7 @@ WaylandBackend::WaylandBackend()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-AnsiString WaylandBackend::ExecutablePath() { return AnsiString::FromFileName(x11::ExecutablePathBytes()); }
+AnsiString WaylandBackend::ExecutablePath() { return AnsiString::FromFileName(ExecutablePathBytes()); }
 
 std::optional<std::string> WaylandBackend::LoadResource(const std::string& name) {
     if (auto data = ws::FindEmbeddedResource(name)) return std::string(*data);
@@ -49,7 +49,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateAppWindow(ws::WindowEvents& ev
 }
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(Context{connection_, fonts_, windows_, x11::ExecutableFileName()},
+    return std::make_unique<FormWindow>(Context{connection_, fonts_, windows_, ExecutableFileName()},
                                         static_cast<AppWindow&>(owner), events);
 }
 
@@ -59,8 +59,8 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
     if (parent == nullptr || !parent->shown()) parent = windows_.VisibleForm();
     auto window =
-        std::make_unique<MessageWindow>(Context{connection_, fonts_, windows_, x11::ExecutableFileName()},
-                                        message, parent, PixelsPerInch(), events);
+        std::make_unique<MessageWindow>(Context{connection_, fonts_, windows_, ExecutableFileName()}, message,
+                                        parent, PixelsPerInch(), events);
     wl_display_flush(connection_.display());
     return window;
 }

@@ -1,6 +1,6 @@
 #include "vcl/ws/x11/message_window.h"
 
-#include "vcl/ws/x11/error_icon.h"
+#include "vcl/ws/drawn_message/error_icon.h"
 #include "vcl/ws/x11/keys.h"
 #include "vcl/ws/x11/properties.h"
 
@@ -39,17 +39,20 @@ ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
     return connection.PrimaryMonitor();
 }
 
-MessageLayout LayOut(Connection& connection, FontCache& fonts, const text::Font& font,
-                     const ws::MessageSpec& message, const ws::Rect& monitor) {
+drawn_message::MessageLayout LayOut(Connection& connection, FontCache& fonts, const text::Font& font,
+                                    const ws::MessageSpec& message, const ws::Rect& monitor) {
     std::vector<std::string> captions;
     for (const AnsiString& caption : message.buttons) {
         std::string plain = caption.ToUtf8();
         std::erase(plain, '&');  // the access key's mark
         captions.push_back(plain);
     }
-    const MeasureText measure = [&](const std::string& utf8) { return fonts.Extent(font, utf8).width; };
-    return LayOutDialog(message.text.ToUtf8(), captions, message.icon == ws::MessageIcon::Error,
-                        monitor.width / 2, font.height(), connection.PixelsPerInch(), measure);
+    const drawn_message::MeasureText measure = [&](const std::string& utf8) {
+        return fonts.Extent(font, utf8).width;
+    };
+    return drawn_message::LayOutDialog(message.text.ToUtf8(), captions,
+                                       message.icon == ws::MessageIcon::Error, monitor.width / 2,
+                                       font.height(), connection.PixelsPerInch(), measure);
 }
 
 }  // namespace
@@ -151,15 +154,17 @@ void MessageWindow::PaintBuffer() {
     const ws::Size size = layout_.size;
     canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
     canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
-    if (hasIcon_) canvas.Draw(layout_.icon.left, layout_.icon.top, ErrorIcon(layout_.icon.width, kPanel));
-    for (const MessageLayout::Line& line : layout_.lines)
+    if (hasIcon_)
+        canvas.Draw(layout_.icon.left, layout_.icon.top,
+                    drawn_message::ErrorIcon(layout_.icon.width, kPanel));
+    for (const drawn_message::MessageLayout::Line& line : layout_.lines)
         canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
 }
 
 // A flat push button; the focused one has a coloured border and a dotted focus ring.
 void MessageWindow::PaintButton(BufferCanvas& canvas, int index) {
-    const MessageLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
+    const drawn_message::MessageLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
     const ws::Rect& r = button.rect;
     const bool pressed = index == pressed_, focused = index == focused_;
     canvas.FillRect(r, pressed ? kPressedBorder : focused ? kFocusBorder : kButtonBorder);

@@ -2,8 +2,8 @@
 // push buttons, the default one focused. It paints itself; presses go to the core.
 #pragma once
 
+#include "vcl/ws/drawn_message/message_layout.h"
 #include "vcl/ws/x11/fonts.h"
-#include "vcl/ws/x11/message_layout.h"
 #include "vcl/ws/x11/painted_window.h"
 
 namespace x11 {
@@ -28,7 +28,7 @@ private:
     FontCache& fonts_;
     const text::Font& font_;
     bool hasIcon_;
-    MessageLayout layout_;
+    drawn_message::MessageLayout layout_;
     ws::Rect monitor_;
     ws::Rect place_;  // the window's own place, inside the frame
     int focused_;

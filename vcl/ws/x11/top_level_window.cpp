@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "vcl/ws/x11/executable.h"
+#include "vcl/module.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {

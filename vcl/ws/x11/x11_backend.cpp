@@ -5,7 +5,7 @@
 
 #include "vcl/ws/embedded_resources.h"
 #include "vcl/ws/x11/app_window.h"
-#include "vcl/ws/x11/executable.h"
+#include "vcl/module.h"
 #include "vcl/ws/x11/form_window.h"
 #include "vcl/ws/x11/message_window.h"
 

@@ -4,8 +4,8 @@
 
 #include "vcl/ws/window_system.h"
 
-namespace x11 {
+namespace drawn_message {
 
 ws::Image ErrorIcon(int size, ws::Rgb background);
 
-}  // namespace x11
+}  // namespace drawn_message

@@ -1,9 +1,9 @@
-#include "vcl/ws/x11/error_icon.h"
+#include "vcl/ws/drawn_message/error_icon.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace x11 {
+namespace drawn_message {
 
 namespace {
 
@@ -56,4 +56,4 @@ ws::Image ErrorIcon(int size, ws::Rgb background) {
     return image;
 }
 
-}  // namespace x11
+}  // namespace drawn_message

@@ -7,7 +7,7 @@
 
 #include "vcl/ws/window_system.h"
 
-namespace x11 {
+namespace drawn_message {
 
 // Width in pixels of a UTF-8 text in the message font.
 using MeasureText = std::function<int(const std::string& utf8)>;
@@ -37,4 +37,4 @@ struct MessageLayout {
 MessageLayout LayOutDialog(const std::string& text, const std::vector<std::string>& buttons, bool hasIcon,
                            int maxTextWidth, int lineHeight, int pixelsPerInch, const MeasureText& measure);
 
-}  // namespace x11
+}  // namespace drawn_message

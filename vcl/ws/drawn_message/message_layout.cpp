@@ -1,9 +1,9 @@
-#include "vcl/ws/x11/message_layout.h"
+#include "vcl/ws/drawn_message/message_layout.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace x11 {
+namespace drawn_message {
 
 namespace {
 
@@ -144,4 +144,4 @@ MessageLayout LayOutDialog(const std::string& text, const std::vector<std::strin
     return layout;
 }
 
-}  // namespace x11
+}  // namespace drawn_message

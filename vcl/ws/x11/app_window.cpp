@@ -37,10 +37,11 @@ void AppWindow::Show(ws::WindowState state) {
 }
 
 void AppWindow::Handle(const XEvent& event) {
-    // The entry itself shows nothing: the keyboard goes on to the window that is in front.
+    // The entry itself shows nothing: the keyboard goes on to the window that is in front. Where a
+    // window manager runs it is asked, never overruled: some (the Xwayland ones) put the focus back
+    // on every change they did not make, and would answer a focus set here with this FocusIn again.
     if (event.type == FocusIn && event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyPointer) {
-        if (TopLevelWindow* target = registry_.FocusTarget())
-            XSetInputFocus(display(), target->id(), RevertToParent, CurrentTime);
+        if (TopLevelWindow* target = registry_.FocusTarget()) target->Activate();
         return;
     }
     TopLevelWindow::Handle(event);

@@ -44,6 +44,8 @@ public:
     virtual void PaintIfDirty() {}
     // Whether the window was asked to show and has not yet been painted since.
     virtual bool AwaitsFirstPaint() const { return false; }
+    // Asks for the keyboard, as a window that has just been shown does.
+    void Activate();
 
 protected:
     TopLevelWindow(Kind kind, Connection& connection, WindowRegistry& registry, ws::WindowEvents& events,
@@ -54,8 +56,6 @@ protected:
     bool enabled() const { return enabled_; }
 
     void SetWindowType(Atom type);
-    // Asks for the keyboard, as a window that has just been shown does.
-    void Activate();
     // _NET_WM_STATE as the window manager reads it when the window is mapped (each time).
     void SetStateAtoms(const std::vector<Atom>& states);
     void SetDecorated(bool decorated);

@@ -73,7 +73,20 @@ void TApplication::Run() {
         appWindow_->Show(ws::WindowState::Normal);
         mainForm_->Show();
     }
-    while (!terminated_) backend_.WaitAndDispatch();
+    while (!terminated_) Dispatch();
+}
+
+void TApplication::Dispatch() {
+    backend_.WaitAndDispatch();
+    while (!afterDispatch_.empty()) {
+        const std::exception_ptr error = afterDispatch_.front();
+        afterDispatch_.erase(afterDispatch_.begin());
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            HandleException();
+        }
+    }
 }
 
 std::string TApplication::LoadResource(const std::string& name) {
@@ -108,6 +121,8 @@ void TApplication::HandleException() {
     });
 }
 
+void TApplication::HandleExceptionAfterDispatch() { afterDispatch_.push_back(std::current_exception()); }
+
 void TApplication::ShowStartupException() {
     ReportCurrentException([this](const Exception& e) {
         const AnsiString text = StartupErrorText(e.ClassName(), ExtractFileName(backend_.ExecutablePath()),
@@ -141,7 +156,7 @@ void TApplication::MessageDialog(const ws::MessageSpec& message, ws::Window* own
             std::vector<ws::Window*>& messages;
             ~Open() { messages.pop_back(); }
         } open{messages_};
-        while (!events.Done() && !terminated_) backend_.WaitAndDispatch();
+        while (!events.Done() && !terminated_) Dispatch();
     }
 }
 

@@ -2,6 +2,7 @@
 // default reports of errors that nobody handled.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // Reports the exception being handled in a message owned by the taskbar entry; call it
     // from a catch block. The program goes on afterwards.
     void HandleException();
+    // The same report, made once the event being dispatched is over: for an error raised while
+    // a window paints, whose report must not run its loop inside the backend's paint.
+    void HandleExceptionAfterDispatch();
     // The report for an error that ended the start-up; call it from a catch block.
     void ShowStartupException();
 
@@ -58,6 +62,8 @@ public:
 
 private:
     void CreateMainWindow(TForm& form);
+    // Dispatches what the backend has, then reports the errors that waited for it to finish.
+    void Dispatch();
     // Disables every window of the program not yet disabled by an open message; returns those.
     std::vector<ws::Window*> DisableWindows();
     void Minimize();
@@ -77,6 +83,7 @@ private:
     bool minimized_ = false;
     std::vector<ws::Window*> messages_;  // open modal messages, innermost last
     std::vector<ws::Window*> disabled_;
+    std::vector<std::exception_ptr> afterDispatch_;
 };
 
 extern TApplication* Application;

@@ -130,7 +130,7 @@ void TForm::OnPaint(ws::Canvas& canvas) {
         canvas.FillRect({0, 0, size.width, size.height}, ColorToRgb(color_));
         for (TControl* control : controls_) control->Paint(canvas);
     } catch (...) {
-        Application->HandleException();
+        Application->HandleExceptionAfterDispatch();
     }
 }
 

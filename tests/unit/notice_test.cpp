@@ -130,4 +130,36 @@ TEST(HandlerError, TheCountdownGoesOnAfterAnErrorInATick) {
     EXPECT_EQ(dialogs[1]->openedAt, 31000);
 }
 
+// A control whose first paint fails.
+class FailsToPaintOnce : public TControl {
+public:
+    using TControl::TControl;
+    void Paint(ws::Canvas&) override {
+        if (failed_) return;
+        failed_ = true;
+        throw Exception(AnsiString("cannot paint"));
+    }
+
+private:
+    bool failed_ = false;
+};
+
+// The report runs a loop of its own; inside a paint the system's paint session would stay open.
+TEST(HandlerError, AnErrorInAPaintIsReportedOnceThePaintIsOver) {
+    HeadlessBackend sim;
+    sim.At(2500, [] {
+        auto* control = new FailsToPaintOnce(Form1);
+        control->SetParent(Form1);
+        control->SetBounds({0, 0, 10, 10});
+    });
+    DismissMessages(sim, Dismissal::Enter);
+    ASSERT_EQ(ExecuteProgram(sim), 0);
+    const std::vector<SimWindow*> dialogs = sim.Dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0]->dialog.text, AnsiString("cannot paint."));
+    EXPECT_EQ(dialogs[0]->openedAt, 2500);
+    EXPECT_FALSE(dialogs[0]->openedWhilePainting);
+    EXPECT_EQ(sim.Beeps().size(), 30u);
+}
+
 }  // namespace

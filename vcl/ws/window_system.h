@@ -113,6 +113,8 @@ public:
 class WindowEvents {
 public:
     virtual ~WindowEvents() = default;
+    // The backend holds its paint resources (a paint session, a back buffer) while this runs,
+    // so the core opens no message and runs no loop inside it.
     virtual void OnPaint(Canvas&) {}
     virtual void OnCloseRequest() {}
     virtual void OnKey(Key, unsigned /*modifiers*/) {}

@@ -1,5 +1,6 @@
 // Looks at and acts on kiken's windows from a second Windows process, for tests/e2e/wine/run.
-// Each command prints lines of `key=value` (text as UTF-8, bytes as hex) and exits 0, or
+// Each command prints lines of `key=value` fields (text as UTF-8, bytes as hex), each line
+// starting with "@ " so that it stands apart from what Wine itself prints, and exits 0; or it
 // prints a reason on stderr and exits 2.
 //
 //   windows                      every visible or owning top-level window with a caption
@@ -10,7 +11,8 @@
 //   click HWND                   a left click in the middle of the window, with SendInput
 //   clipboard                    CF_TEXT bytes, CF_UNICODETEXT as UTF-8, CF_LOCALE
 //   start EXE SHOW               CreateProcessW with STARTF_USESHOWWINDOW; waits; exit=CODE
-//   metrics FACE HEIGHT          pixels per inch and the height of "0" in CreateFontW(FACE)
+//   metrics FACE HEIGHT          pixels per inch, the height of "0" in CreateFontW(FACE) and
+//                                the face the font mapper chose
 #include <windows.h>
 
 #include <cstdio>
@@ -72,7 +74,7 @@ void PrintWindow(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     std::printf(
-        "hwnd=%#llx owner=%#llx pid=%lu class=%s style=%#lx exstyle=%#lx visible=%d zoomed=%d iconic=%d "
+        "@ hwnd=%#llx owner=%#llx pid=%lu class=%s style=%#lx exstyle=%#lx visible=%d zoomed=%d iconic=%d "
         "enabled=%d rect=%ld,%ld,%ld,%ld alpha=%d text=%s\n",
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)),
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid,
@@ -91,7 +93,7 @@ void Children(HWND parent) {
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
         GetWindowRect(child, &r);
-        std::printf("hwnd=%#llx id=%d class=%s style=%#lx rect=%ld,%ld,%ld,%ld text=%s\n",
+        std::printf("@ hwnd=%#llx id=%d class=%s style=%#lx rect=%ld,%ld,%ld,%ld text=%s\n",
                     static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(child)), GetDlgCtrlID(child),
                     Utf8(ClassOf(child)).c_str(),
                     static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)), r.left, r.top, r.right,
@@ -145,17 +147,17 @@ void Clipboard() {
     if (!OpenClipboard(nullptr)) Fail("cannot open the clipboard");
     if (HANDLE text = GetClipboardData(CF_TEXT)) {
         const char* bytes = static_cast<const char*>(GlobalLock(text));
-        std::printf("text=%s\n", Hex(bytes, std::strlen(bytes)).c_str());
+        std::printf("@ text=%s\n", Hex(bytes, std::strlen(bytes)).c_str());
         GlobalUnlock(text);
     }
     if (HANDLE unicode = GetClipboardData(CF_UNICODETEXT)) {
         const wchar_t* chars = static_cast<const wchar_t*>(GlobalLock(unicode));
         const std::string utf8 = Utf8(chars);
-        std::printf("unicode=%s\n", Hex(utf8.data(), utf8.size()).c_str());
+        std::printf("@ unicode=%s\n", Hex(utf8.data(), utf8.size()).c_str());
         GlobalUnlock(unicode);
     }
     if (HANDLE locale = GetClipboardData(CF_LOCALE)) {
-        std::printf("locale=%#lx\n",
+        std::printf("@ locale=%#lx\n",
                     static_cast<unsigned long>(*static_cast<const LCID*>(GlobalLock(locale))));
         GlobalUnlock(locale);
     }
@@ -172,12 +174,12 @@ void Start(const wchar_t* exe, WORD show) {
     if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         Fail("CreateProcessW failed");
-    std::printf("started pid=%lu\n", process.dwProcessId);
+    std::printf("@ started=%lu\n", process.dwProcessId);
     std::fflush(stdout);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
-    std::printf("exit=%lu\n", code);
+    std::printf("@ exit=%lu\n", code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }
@@ -192,7 +194,7 @@ void Metrics(const wchar_t* face, int height) {
     GetTextExtentPoint32W(dc, L"0", 1, &zero);
     wchar_t actual[LF_FACESIZE] = L"";
     GetTextFaceW(dc, LF_FACESIZE, actual);
-    std::printf("ppi=%d zero=%ldx%ld face=%s\n", GetDeviceCaps(dc, LOGPIXELSY), zero.cx, zero.cy,
+    std::printf("@ ppi=%d zero=%ldx%ld face=%s\n", GetDeviceCaps(dc, LOGPIXELSY), zero.cx, zero.cy,
                 Utf8(actual).c_str());
     SelectObject(dc, old);
     DeleteObject(font);

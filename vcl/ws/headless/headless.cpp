@@ -231,6 +231,7 @@ std::unique_ptr<ws::Window> HeadlessBackend::CreateMessageWindow(const ws::Messa
     window.dialog = message;
     window.caption = message.caption;
     window.openedAt = now_;
+    window.openedWhilePainting = painting_;
     journal_.push_back("open " + message.caption.ToUtf8());
     auto handle = std::make_unique<Window>(*this, window);
     handle->Show(ws::WindowState::Normal);
@@ -319,7 +320,9 @@ void HeadlessBackend::Paint(SimWindow& window) {
     window.texts.clear();
     ++window.paints;
     Canvas canvas(*this, window, clip);
+    painting_ = true;
     window.events->OnPaint(canvas);
+    painting_ = false;
 }
 
 void HeadlessBackend::Beep() {

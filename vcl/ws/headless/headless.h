@@ -53,6 +53,8 @@ struct SimWindow {
     std::optional<Millis> closedAt;
     // Whether its owner took input again before it went, so the focus can return there.
     bool ownerEnabledAtClose = false;
+    // Whether it was opened from inside a window's paint, which no backend can take.
+    bool openedWhilePainting = false;
     // The window's pixels as last painted (0x00RRGGBB, row-major) and the texts drawn by the
     // last paint, which covers only what was waiting to be repainted.
     ws::Size frameSize;
@@ -151,6 +153,7 @@ private:
 
     Millis now_ = 0;
     int stackTop_ = 0;
+    bool painting_ = false;
     long long actionOrder_ = 0;
     std::vector<Action> actions_;
     ws::TimerQueue timers_;

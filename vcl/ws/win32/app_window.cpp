@@ -2,11 +2,11 @@
 
 namespace win32 {
 
-void AppWindow::RegisterWindowClass() { NativeWindow::RegisterWindowClass(kClassName, nullptr); }
+void AppWindow::RegisterWindowClass() { NativeWindow::RegisterWindowClass(kKind, nullptr); }
 
 AppWindow::AppWindow(ws::WindowEvents& events, WindowTimers& timers, HWND& current)
     : NativeWindow(events), timers_(timers), current_(current) {
-    Create(kClassName, AnsiString(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, nullptr);
+    Create(kKind, AnsiString(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, nullptr);
     // Its window menu offers restore, minimize and close only.
     HMENU menu = GetSystemMenu(Hwnd(), FALSE);
     for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) DeleteMenu(menu, command, MF_BYCOMMAND);
@@ -35,8 +35,11 @@ LRESULT AppWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_TIMER:
-            timers_.Tick(wParam);
-            return 0;
+            if (wParam == WindowTimers::kTimerId) {
+                timers_.Tick();
+                return 0;
+            }
+            break;
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:

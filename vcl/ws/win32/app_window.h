@@ -9,7 +9,7 @@ namespace win32 {
 
 class AppWindow : public NativeWindow {
 public:
-    static constexpr wchar_t kClassName[] = L"kiken.Application";
+    static constexpr wchar_t kKind[] = L"Application";
     static void RegisterWindowClass();
 
     // `current` holds this window's handle while it lives.

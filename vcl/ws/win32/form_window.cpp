@@ -5,11 +5,11 @@
 namespace win32 {
 
 void FormWindow::RegisterWindowClass() {
-    NativeWindow::RegisterWindowClass(kClassName, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    NativeWindow::RegisterWindowClass(kKind, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 FormWindow::FormWindow(HWND owner, ws::WindowEvents& events) : NativeWindow(events) {
-    Create(kClassName, AnsiString(), WS_POPUP | WS_CLIPCHILDREN, 0, owner);
+    Create(kKind, AnsiString(), WS_POPUP | WS_CLIPCHILDREN, 0, owner);
 }
 
 LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,7 +8,7 @@ namespace win32 {
 
 class FormWindow : public NativeWindow {
 public:
-    static constexpr wchar_t kClassName[] = L"kiken.Form";
+    static constexpr wchar_t kKind[] = L"Form";
     static void RegisterWindowClass();
 
     FormWindow(HWND owner, ws::WindowEvents& events);

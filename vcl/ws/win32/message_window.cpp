@@ -61,18 +61,21 @@ unsigned Modifiers() {
 }  // namespace
 
 void MessageWindow::RegisterWindowClass() {
-    NativeWindow::RegisterWindowClass(kClassName, reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1));
+    NativeWindow::RegisterWindowClass(kKind, reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1));
 }
 
 MessageWindow::MessageWindow(const ws::MessageSpec& message, HWND owner, ws::WindowEvents& events)
     : NativeWindow(events), font_(MessageFont()) {
-    Create(kClassName, message.caption, kStyle, kExStyle, owner);
+    Create(kKind, message.caption, kStyle, kExStyle, owner);
     Layout(message, owner);
     ShowWindow(Hwnd(), SW_SHOWNORMAL);
     SetForegroundWindow(Hwnd());
     SetFocus(defaultButton_);
     if (message.icon == ws::MessageIcon::Error) MessageBeep(MB_ICONHAND);
 }
+
+// The controls hold font_ until they go with the window, and members go before the base.
+MessageWindow::~MessageWindow() { DestroyNative(); }
 
 HWND MessageWindow::AddChild(const wchar_t* className, const std::wstring& text, DWORD style,
                              const RECT& rect, int id) {

@@ -11,10 +11,11 @@ namespace win32 {
 
 class MessageWindow : public NativeWindow {
 public:
-    static constexpr wchar_t kClassName[] = L"kiken.Dialog";
+    static constexpr wchar_t kKind[] = L"Message";
     static void RegisterWindowClass();
 
     MessageWindow(const ws::MessageSpec& message, HWND owner, ws::WindowEvents& events);
+    ~MessageWindow() override;
 
     // Enter, Escape and C pressed in the dialog or its buttons go to the core, not the controls.
     bool PreTranslate(const MSG& msg) override;
@@ -24,7 +25,7 @@ private:
     HWND AddChild(const wchar_t* className, const std::wstring& text, DWORD style, const RECT& rect, int id);
     void Layout(const ws::MessageSpec& message, HWND owner);
 
-    UniqueFont font_;
+    UniqueFont font_;            // held by the controls: it goes after the window (see the destructor)
     std::vector<HWND> buttons_;  // children: they go with the dialog
     HWND defaultButton_ = nullptr;
 };

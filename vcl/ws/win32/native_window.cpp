@@ -3,13 +3,14 @@
 #include <stdexcept>
 
 #include "vcl/ws/win32/icon.h"
+#include "vcl/ws/win32/process_info.h"
 #include "vcl/ws/win32/text.h"
 
 namespace win32 {
 
 namespace {
 
-constexpr wchar_t kOwnerProperty[] = L"kiken.window";
+constexpr wchar_t kOwnerProperty[] = L"vcl.NativeWindow";
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -38,26 +39,36 @@ NativeWindow* NativeWindow::From(HWND hwnd) {
     return hwnd == nullptr ? nullptr : static_cast<NativeWindow*>(GetPropW(hwnd, kOwnerProperty));
 }
 
-void NativeWindow::RegisterWindowClass(const wchar_t* name, HBRUSH background) {
+std::wstring NativeWindow::ClassName(const wchar_t* kind) {
+    // Class names hold at most 256 characters; a file name may have 255.
+    static const std::wstring program = ProgramName().substr(0, 200);
+    return program + L"." + kind;
+}
+
+void NativeWindow::RegisterWindowClass(const wchar_t* kind, HBRUSH background) {
+    const std::wstring name = ClassName(kind);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Procedure;
     wc.hInstance = Instance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
-    wc.lpszClassName = name;
+    wc.lpszClassName = name.c_str();
     if (RegisterClassExW(&wc) == 0) throw std::runtime_error("cannot register the program's window classes");
 }
 
-NativeWindow::~NativeWindow() {
+NativeWindow::~NativeWindow() { DestroyNative(); }
+
+void NativeWindow::DestroyNative() {
     // From here on the window's last messages go to the system's default handling.
     if (hwnd_) RemovePropW(hwnd_.get(), kOwnerProperty);
+    hwnd_.reset();
 }
 
-void NativeWindow::Create(const wchar_t* className, const AnsiString& text, DWORD style, DWORD exStyle,
+void NativeWindow::Create(const wchar_t* kind, const AnsiString& text, DWORD style, DWORD exStyle,
                           HWND owner) {
-    HWND hwnd = CreateWindowExW(exStyle, className, Wide(text).c_str(), style, 0, 0, 0, 0, owner, nullptr,
-                                Instance(), this);
+    HWND hwnd = CreateWindowExW(exStyle, ClassName(kind).c_str(), Wide(text).c_str(), style, 0, 0, 0, 0,
+                                owner, nullptr, Instance(), this);
     if (hwnd == nullptr) {
         hwnd_.release();  // the system has destroyed what it began to create
         throw std::runtime_error("cannot create a window");

@@ -7,13 +7,26 @@
 
 namespace win32 {
 
-AnsiString ModulePath() {
+namespace {
+
+std::wstring WideModulePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) return Ansi(std::wstring_view(path.data(), n));
+        if (n < path.size()) return path.substr(0, n);
         path.resize(path.size() * 2);  // truncated: long paths exceed MAX_PATH
     }
+}
+
+}  // namespace
+
+AnsiString ModulePath() { return Ansi(WideModulePath()); }
+
+std::wstring ProgramName() {
+    std::wstring name = WideModulePath();
+    name.erase(0, name.find_last_of(L"\\/") + 1);
+    if (const std::size_t dot = name.rfind(L'.'); dot != std::wstring::npos && dot > 0) name.erase(dot);
+    return name;
 }
 
 ws::ShowRequest LauncherShowRequest() {

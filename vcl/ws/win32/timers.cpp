@@ -1,34 +1,53 @@
 #include "vcl/ws/win32/timers.h"
 
+#include <algorithm>
+
 namespace win32 {
 
-class WindowTimers::Handle : public ws::Timer {
-public:
-    Handle(WindowTimers& timers, HWND window, UINT_PTR id) : timers_(timers), window_(window), id_(id) {}
-    ~Handle() override {
-        KillTimer(window_, id_);
-        timers_.ticks_.erase(id_);
-    }
+namespace {
 
-private:
-    WindowTimers& timers_;
-    HWND window_;
-    UINT_PTR id_;
-};
+// The performance counter is Windows' monotonic clock, in milliseconds.
+ws::TimerQueue::TimePoint Now() {
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    const LONGLONG ms = counter.QuadPart / frequency * 1000 + counter.QuadPart % frequency * 1000 / frequency;
+    return ws::TimerQueue::TimePoint(ws::TimerQueue::Duration(ms));
+}
+
+}  // namespace
 
 std::unique_ptr<ws::Timer> WindowTimers::Add(HWND window, int intervalMs, std::function<void()> onTick) {
     if (window == nullptr) return nullptr;
-    const UINT_PTR id = nextId_++;
-    if (SetTimer(window, id, static_cast<UINT>(intervalMs), nullptr) == 0) return nullptr;
-    ticks_.emplace(id, std::move(onTick));
-    return std::make_unique<Handle>(*this, window, id);
+    window_ = window;
+    // The window timer is set again before a tick runs, so that ticks go on inside a loop the
+    // tick opens (a message).
+    auto timer = queue_.Add(Now(), ws::TimerQueue::Duration(intervalMs), [this, tick = std::move(onTick)] {
+        Arm();
+        tick();
+    });
+    if (!Arm()) return nullptr;  // the timer leaves the queue as it goes
+    return timer;
 }
 
-void WindowTimers::Tick(UINT_PTR id) {
-    auto it = ticks_.find(id);
-    if (it == ticks_.end()) return;                 // a tick already queued when its timer went
-    const std::function<void()> tick = it->second;  // outlives the timer if the tick destroys it
-    tick();
+void WindowTimers::Tick() {
+    queue_.RunDue(Now());
+    Arm();
+}
+
+bool WindowTimers::Arm() {
+    const auto next = queue_.NextDeadline();
+    if (!next) {
+        KillTimer(window_, kTimerId);
+        return true;
+    }
+    const auto wait = std::max<long long>(0, (*next - Now()).count());
+    // Setting the same id again replaces the pending time.
+    return SetTimer(window_, kTimerId, static_cast<UINT>(wait), nullptr) != 0;
 }
 
 }  // namespace win32

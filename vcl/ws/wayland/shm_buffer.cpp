@@ -33,7 +33,7 @@ ShmBuffer::ShmBuffer(wl_shm* shm, ws::Size size) : size_(size) {
     const int stride = size.width * 4;
     bytes_ = static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height);
     // memfd: memory with a descriptor to pass, never a file on disk.
-    const FileDescriptor fd(memfd_create("kiken-buffer", MFD_CLOEXEC));
+    const FileDescriptor fd(memfd_create("wl_shm buffer", MFD_CLOEXEC));
     if (fd.get() < 0 || ftruncate(fd.get(), static_cast<off_t>(bytes_)) < 0)
         throw EOutOfResources(AnsiString::FromUtf8("No memory for a window's picture"));
     void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);

@@ -30,11 +30,9 @@ private:
     ws::Size ChooseSize(ws::Size, bool) override { return logicalSize_; }
     void SetUpRole() override;
     void Paint(PixelCanvas& canvas) override;
-    void PaintButton(PixelCanvas& canvas, int index);
     int ButtonAt(int x, int y) const;
 
     const text::Font& font_;
-    bool hasIcon_;
     drawn_message::MessageLayout layout_;
     ws::Size logicalSize_;
     xdg_toplevel* parent_;

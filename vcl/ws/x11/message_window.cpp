@@ -1,16 +1,12 @@
 #include "vcl/ws/x11/message_window.h"
 
-#include "vcl/ws/drawn_message/error_icon.h"
+#include "vcl/ws/drawn_message/message_look.h"
 #include "vcl/ws/x11/keys.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {
 
 namespace {
-
-constexpr ws::Rgb kPanel = 0xFFFFFF, kBand = 0xF0F0F0, kText = 0x000000;
-constexpr ws::Rgb kButtonFace = 0xE1E1E1, kButtonPressedFace = 0xCCE4F7;
-constexpr ws::Rgb kButtonBorder = 0xADADAD, kFocusBorder = 0x0078D7, kPressedBorder = 0x005499;
 
 constexpr long kEventMask = KeyPressMask | ButtonPressMask | ButtonReleaseMask;
 
@@ -39,22 +35,6 @@ ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
     return connection.PrimaryMonitor();
 }
 
-drawn_message::MessageLayout LayOut(Connection& connection, FontCache& fonts, const text::Font& font,
-                                    const ws::MessageSpec& message, const ws::Rect& monitor) {
-    std::vector<std::string> captions;
-    for (const AnsiString& caption : message.buttons) {
-        std::string plain = caption.ToUtf8();
-        std::erase(plain, '&');  // the access key's mark
-        captions.push_back(plain);
-    }
-    const drawn_message::MeasureText measure = [&](const std::string& utf8) {
-        return fonts.Extent(font, utf8).width;
-    };
-    return drawn_message::LayOutDialog(message.text.ToUtf8(), captions,
-                                       message.icon == ws::MessageIcon::Error, monitor.width / 2,
-                                       font.height(), connection.PixelsPerInch(), measure);
-}
-
 }  // namespace
 
 MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
@@ -63,10 +43,9 @@ MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, F
     : PaintedWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
-      hasIcon_(message.icon == ws::MessageIcon::Error),
       focused_(message.defaultButton) {
     monitor_ = HomeMonitor(connection, registry);
-    layout_ = LayOut(connection, fonts, font_, message, monitor_);
+    layout_ = drawn_message::LayOutMessage(message, font_, monitor_.width / 2, connection.PixelsPerInch());
     place_ = Centred(monitor_, layout_.size, {});
     XMoveResizeWindow(display(), id(), place_.left, place_.top, static_cast<unsigned>(place_.width),
                       static_cast<unsigned>(place_.height));
@@ -151,41 +130,7 @@ void MessageWindow::Handle(const XEvent& event) {
 
 void MessageWindow::PaintBuffer() {
     BufferCanvas canvas(connection_, fonts_, buffer());
-    const ws::Size size = layout_.size;
-    canvas.FillRect({0, 0, size.width, layout_.bandTop}, kPanel);
-    canvas.FillRect({0, layout_.bandTop, size.width, size.height - layout_.bandTop}, kBand);
-    if (hasIcon_)
-        canvas.Draw(layout_.icon.left, layout_.icon.top,
-                    drawn_message::ErrorIcon(layout_.icon.width, kPanel));
-    for (const drawn_message::MessageLayout::Line& line : layout_.lines)
-        canvas.TextOutUtf8(line.x, line.y, line.utf8, font_, kText);
-    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) PaintButton(canvas, static_cast<int>(i));
-}
-
-// A flat push button; the focused one has a coloured border and a dotted focus ring.
-void MessageWindow::PaintButton(BufferCanvas& canvas, int index) {
-    const drawn_message::MessageLayout::Button& button = layout_.buttons[static_cast<std::size_t>(index)];
-    const ws::Rect& r = button.rect;
-    const bool pressed = index == pressed_, focused = index == focused_;
-    canvas.FillRect(r, pressed ? kPressedBorder : focused ? kFocusBorder : kButtonBorder);
-    const int border = focused ? 2 : 1;
-    canvas.FillRect({r.left + border, r.top + border, r.width - 2 * border, r.height - 2 * border},
-                    pressed ? kButtonPressedFace : kButtonFace);
-    if (focused) {
-        const ws::Rect ring{r.left + 3, r.top + 3, r.width - 6, r.height - 6};
-        for (int x = ring.left; x < ring.Right(); x += 2) {
-            canvas.FillRect({x, ring.top, 1, 1}, kText);
-            canvas.FillRect({x, ring.Bottom() - 1, 1, 1}, kText);
-        }
-        for (int y = ring.top; y < ring.Bottom(); y += 2) {
-            canvas.FillRect({ring.left, y, 1, 1}, kText);
-            canvas.FillRect({ring.Right() - 1, y, 1, 1}, kText);
-        }
-    }
-    const ws::Size text = fonts_.Extent(font_, button.utf8);
-    const int shift = pressed ? 1 : 0;  // a pressed button's caption sinks in
-    canvas.TextOutUtf8(r.left + (r.width - text.width) / 2 + shift,
-                       r.top + (r.height - text.height) / 2 + shift, button.utf8, font_, kText);
+    drawn_message::PaintMessage(canvas, layout_.size, layout_, font_, {pressed_, focused_});
 }
 
 }  // namespace x11

@@ -23,11 +23,9 @@ private:
     void CentreFrame();
     int ButtonAt(int x, int y) const;
     void PaintBuffer() override;
-    void PaintButton(BufferCanvas& canvas, int index);
 
     FontCache& fonts_;
     const text::Font& font_;
-    bool hasIcon_;
     drawn_message::MessageLayout layout_;
     ws::Rect monitor_;
     ws::Rect place_;  // the window's own place, inside the frame

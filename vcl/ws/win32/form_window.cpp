@@ -34,9 +34,11 @@ void FormWindow::Paint() {
     GetClientRect(Hwnd(), &client);
     BackBuffer buffer(dc, {client.right, client.bottom});
     if (buffer.Valid()) {
+        // Only the part waiting to be repainted is drawn: a tick changes the counter alone.
+        const RECT& r = ps.rcPaint;
+        IntersectClipRect(buffer.Dc(), r.left, r.top, r.right, r.bottom);
         GdiCanvas canvas(buffer);
         events_.OnPaint(canvas);
-        const RECT& r = ps.rcPaint;
         BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, buffer.Dc(), r.left, r.top, SRCCOPY);
     }
     EndPaint(Hwnd(), &ps);

@@ -14,7 +14,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
-from xsession import BELLCOUNT, Failure, check, claim_display, wait_until  # noqa: E402,F401
+from xsession import BELLCOUNT, Failure, check, claim_display, stop_process, wait_until  # noqa: E402,F401
 
 ROOT = Path(__file__).resolve().parents[3]
 KIKEN = ROOT / "build" / "linux" / "bin" / "kiken"
@@ -185,19 +185,9 @@ class Session:
         except subprocess.TimeoutExpired:
             raise Failure(f"kiken still runs {timeout} s later")
 
-    @staticmethod
-    def _stop(process):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
     def close(self):
         for process in reversed(self.processes):
-            self._stop(process)
+            stop_process(process)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     # --- what a person sees and does

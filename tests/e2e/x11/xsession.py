@@ -149,6 +149,17 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def stop_process(process):
+    """Terminates a process of a test, or kills it when it does not go within 5 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class Session:
     """window_manager: None or one of WINDOW_MANAGERS. size: the screen's. fonts: a fontconfig file
     the program is started with (FONTCONFIG_FILE). monitors: None for one, or "primary on the right"
@@ -279,7 +290,7 @@ class Session:
                     return
             except Failure:
                 pass
-            self._stop(server)
+            stop_process(server)
         raise Failure("no display could be started")
 
     # --- processes
@@ -320,16 +331,6 @@ class Session:
                 out.write(f"\n== {window:#x}\n" + self.run(["xprop", "-id", str(window)]))
                 out.write(self.run(["xwininfo", "-id", str(window)]))
 
-    @staticmethod
-    def _stop(process):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
     def close(self):
         for process in self.processes:
             if process.args and getattr(process, "own_group", False):
@@ -338,7 +339,7 @@ class Session:
         if self._dock:
             _xlib.XCloseDisplay(self._dock)
         for process in reversed(self.processes):
-            self._stop(process)
+            stop_process(process)
 
     # --- windows and their properties
     def prop(self, window, name, fmt=()):

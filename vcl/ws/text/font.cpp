@@ -19,19 +19,17 @@ std::pair<char32_t, std::size_t> Decode(std::string_view s, std::size_t pos) {
 
 }  // namespace
 
-Font::Font(FontLibrary& library, FcPattern* request, const Face& face, int ascent, int descent,
-           bool substitute, bool proportional)
-    : library_(library),
-      request_(request),
-      face_(face),
-      ascent_(ascent),
-      descent_(descent),
-      substitute_(substitute),
-      proportional_(proportional) {}
+Font::Font(FontLibrary& library, Named named, bool substitute, bool proportional)
+    : library_(library), named_(std::move(named)), substitute_(substitute), proportional_(proportional) {}
 
 Font::~Font() {
     if (fallbacks_ != nullptr) FcFontSetDestroy(fallbacks_);
-    FcPatternDestroy(request_);
+    if (request_ != nullptr) FcPatternDestroy(request_);
+}
+
+const Face& Font::face() const {
+    if (face_ == nullptr) library_.Choose(*this);
+    return *face_;
 }
 
 std::vector<PlacedGlyph> Font::Shape(std::string_view utf8) const {
@@ -62,9 +60,10 @@ int Font::Lay(std::string_view utf8, std::vector<PlacedGlyph>* glyphs) const {
 // The main face if it has the character; else the first installed face fontconfig sorts for
 // the request that has it; else the built-in face; else the main face's "missing" glyph.
 const Face& Font::FaceFor(char32_t ch) const {
-    if (face_.GlyphIndex(ch) != 0) return face_;
+    const Face& main = face();
+    if (main.GlyphIndex(ch) != 0) return main;
     if (auto it = fallbackFor_.find(ch); it != fallbackFor_.end()) return *it->second;
-    const double pixelSize = face_.pixelSize();
+    const double pixelSize = main.pixelSize();
     if (fallbacks_ == nullptr) {
         FcResult result = FcResultNoMatch;
         fallbacks_ = FcFontSort(nullptr, request_, FcTrue, nullptr, &result);
@@ -82,7 +81,7 @@ const Face& Font::FaceFor(char32_t ch) const {
     }
     if (found == nullptr) {
         const Face& builtIn = library_.BuiltInFace(pixelSize);
-        found = builtIn.GlyphIndex(ch) != 0 ? &builtIn : &face_;
+        found = builtIn.GlyphIndex(ch) != 0 ? &builtIn : &main;
     }
     fallbackFor_.emplace(ch, found);
     return *found;

@@ -133,48 +133,62 @@ const Font& FontLibrary::MessageFont(int pixelsPerInch) {
     return Open(std::string(kMessageFace), true, std::round(9.0 * pixelsPerInch / 72));
 }
 
-// The named face where it is installed; else the first installed stand-in of its table entry;
-// else fontconfig's best Japanese face; else, for Japanese, the built-in face.
 const Font& FontLibrary::Open(const std::string& family, bool japanese, double pixelSize) {
     const auto key = std::make_tuple(family, japanese, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return *it->second;
 
-    FcPattern* request = Request(family, japanese, pixelSize);
     const bool installed = !family.empty() && IsInstalled(family);
     const Substitution* named = FindSubstitution(family);
-    const Substitution* substitution = installed ? nullptr : named;
-    const Face* face = nullptr;
-    if (installed || !japanese) {
-        if (FcPattern* match = Match(request, false)) face = OpenFace(match, pixelSize);
+    const bool proportional = named != nullptr && named->proportional;
+    auto font = std::unique_ptr<Font>(
+        new Font(*this, {family, japanese, pixelSize}, !family.empty() && !installed, proportional));
+    // A Japanese request the table covers always finds a face, and the table gives its metrics:
+    // its stand-in can wait until something is drawn or measured.
+    if (installed || named == nullptr || !japanese) {
+        Choose(*font);
+        std::tie(font->ascent_, font->descent_) = DesignMetrics(font->face_->ft(), pixelSize);
     }
-    if (face == nullptr && substitution != nullptr) {
+    if (!installed && named != nullptr) {
+        font->ascent_ = static_cast<int>(std::lround(pixelSize * named->ascent));
+        font->descent_ = static_cast<int>(std::lround(pixelSize * named->descent));
+    }
+    return *fonts_.emplace(key, std::move(font)).first->second;
+}
+
+void FontLibrary::Choose(const Font& font) {
+    const auto& [family, japanese, pixelSize] = font.named_;
+    const bool installed = !family.empty() && IsInstalled(family);
+    const Substitution* substitution = installed ? nullptr : FindSubstitution(family);
+    const auto chosen = [&](FcPattern* request, const Face* face) {
+        font.request_ = request;
+        font.face_ = face;
+    };
+    FcPattern* request = nullptr;
+    if (installed || !japanese) {
+        request = Request(family, japanese, pixelSize);
+        if (FcPattern* match = Match(request, false))
+            if (const Face* face = OpenFace(match, pixelSize)) return chosen(request, face);
+    }
+    if (substitution != nullptr) {
         for (std::string_view standIn : substitution->faces) {
             if (!IsInstalled(std::string(standIn))) continue;
             FcPattern* standInRequest = Request(std::string(standIn), japanese, pixelSize);
-            if (FcPattern* match = Match(standInRequest, japanese)) face = OpenFace(match, pixelSize);
+            if (FcPattern* match = Match(standInRequest, japanese))
+                if (const Face* face = OpenFace(match, pixelSize)) {
+                    if (request != nullptr) FcPatternDestroy(request);
+                    return chosen(standInRequest, face);
+                }
             FcPatternDestroy(standInRequest);
-            if (face != nullptr) break;
         }
     }
-    if (face == nullptr && japanese) {
+    if (request == nullptr) request = Request(family, japanese, pixelSize);
+    if (japanese) {
+        const Face* face = nullptr;
         if (FcPattern* best = BestJapanese(request)) face = OpenFace(best, pixelSize);
-        if (face == nullptr) face = &BuiltInFace(pixelSize);
+        return chosen(request, face != nullptr ? face : &BuiltInFace(pixelSize));
     }
-    if (face == nullptr) {
-        FcPatternDestroy(request);
-        throw EOutOfResources(AnsiString::FromUtf8("No font can be opened for \"" + family + "\""));
-    }
-
-    auto [ascent, descent] = DesignMetrics(face->ft(), pixelSize);
-    if (substitution != nullptr) {
-        ascent = static_cast<int>(std::lround(pixelSize * substitution->ascent));
-        descent = static_cast<int>(std::lround(pixelSize * substitution->descent));
-    }
-    const bool substitute = !family.empty() && !installed;
-    const bool proportional = named != nullptr && named->proportional;
-    auto font =
-        std::unique_ptr<Font>(new Font(*this, request, *face, ascent, descent, substitute, proportional));
-    return *fonts_.emplace(key, std::move(font)).first->second;
+    FcPatternDestroy(request);
+    throw EOutOfResources(AnsiString::FromUtf8("No font can be opened for \"" + family + "\""));
 }
 
 const Face* FontLibrary::OpenFace(FcPattern* font, double pixelSize) {

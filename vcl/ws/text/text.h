@@ -101,8 +101,9 @@ public:
     int height() const { return ascent_ + descent_; }
     // True when the face the request names is not installed, and another one draws it.
     bool substitute() const { return substitute_; }
-    // The face that draws the characters it has.
-    const Face& face() const { return face_; }
+    // The face that draws the characters it has. A stand-in from the table is chosen on first
+    // use: a request that is only measured by its name (the window font) never opens one.
+    const Face& face() const;
 
     // The glyphs of a UTF-8 text, left to right, in the widths a proportional face's request asks
     // for where the face offers them. Control characters take no room.
@@ -112,16 +113,21 @@ public:
 
 private:
     friend class FontLibrary;
-    Font(FontLibrary& library, FcPattern* request, const Face& face, int ascent, int descent, bool substitute,
-         bool proportional);
+    struct Named {
+        std::string family;
+        bool japanese;
+        double pixelSize;
+    };
+    Font(FontLibrary& library, Named named, bool substitute, bool proportional);
     const Face& FaceFor(char32_t ch) const;
     // Shapes the text into glyphs (when given somewhere to put them); returns its advance.
     int Lay(std::string_view utf8, std::vector<PlacedGlyph>* glyphs) const;
 
     FontLibrary& library_;
-    FcPattern* request_;  // owned; what fallback faces are sorted for
-    const Face& face_;
-    int ascent_, descent_;
+    Named named_;
+    mutable FcPattern* request_ = nullptr;  // owned; the request face_ was chosen for
+    mutable const Face* face_ = nullptr;
+    int ascent_ = 0, descent_ = 0;
     bool substitute_;
     bool proportional_;
     mutable FcFontSet* fallbacks_ = nullptr;  // sorted on the first character face_ lacks
@@ -148,6 +154,10 @@ private:
     friend class Font;
     bool IsInstalled(const std::string& family);
     const Font& Open(const std::string& family, bool japanese, double pixelSize);
+    // The named face where it is installed; else the first installed stand-in of its table
+    // entry; else fontconfig's best Japanese face; else, for Japanese, the built-in face. Sets
+    // the font's face and the request it was chosen for; throws EOutOfResources when none opens.
+    void Choose(const Font& font);
     // The face of a font fontconfig listed or matched, at the pixel size; null if it cannot open.
     const Face* OpenFace(FcPattern* font, double pixelSize);
     // The built-in face at the pixel size.

@@ -1,7 +1,8 @@
-"""A private headless Wayland compositor for one end-to-end scenario (sway or weston; or an X
-server, Xvfb, to compare), run as a test user since sway and PulseAudio refuse root, optionally with a PulseAudio server in the same
-session, and what a person or another client sees and does there: screenshots, keys, the
-clipboard, the window tree (sway), the program's CPU time."""
+"""A private Wayland compositor for one end-to-end scenario (headless sway or weston; weston
+with a seat, nested in an Xvfb of its own, whose keyboard is then the seat's; or an X server,
+Xvfb, to compare), run as a test user since sway and PulseAudio refuse root, optionally with a
+PulseAudio server in the same session, and what a person or another client sees and does there:
+screenshots, keys, the clipboard, the window tree (sway), the program's CPU time."""
 
 import os
 import pwd
@@ -60,7 +61,7 @@ class Picture:
 
 
 class Session:
-    def __init__(self, name, kind, scale=None, sound=False):
+    def __init__(self, name, kind, scale=None, sound=False, seat=False):
         self.name, self.kind = name, kind
         self.user = ensure_user()
         self.dir = ROOT / "build" / "e2e-wayland" / name
@@ -78,9 +79,9 @@ class Session:
         if kind == "sway":
             self._start_sway(scale)
         elif kind == "weston":
-            self._start_weston()
+            self._start_weston(seat)
         else:
-            self._start_xvfb()
+            self.env["DISPLAY"] = self._start_xvfb()
         if sound:
             self._start_pulseaudio()
 
@@ -118,7 +119,7 @@ class Session:
         # keyboard that just came would be lost. This one sleeps and never types.
         self.spawn(["wtype", "-s", "3600000", "-k", "F24"], "keyboard")
 
-    def _start_weston(self):
+    def _start_weston(self, seat):
         global _next_socket
         with _lock:
             socket = f"wayland-kw{_next_socket}"
@@ -127,20 +128,26 @@ class Session:
         # No fades: a screenshot taken while the desktop or a window fades in has other colours.
         ini.write_text("[shell]\nbackground-color=0xff808080\npanel-position=none\nstartup-animation=none\n"
                        "animation=none\nclose-animation=none\n")
-        self.compositor = self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={socket}",
+        # With a seat: weston draws its output into a window of an X server of its own and takes
+        # that server's keyboard, which xdotool then types on.
+        self.host = self._start_xvfb(f"{WIDTH + 100}x{HEIGHT + 100}") if seat else None
+        backend = "x11-backend.so" if seat else "headless-backend.so"
+        env = dict(self.env, DISPLAY=self.host) if seat else None
+        self.compositor = self.spawn(["weston", f"--backend={backend}", "--use-pixman", f"--socket={socket}",
                                       f"--width={WIDTH}", f"--height={HEIGHT}", "--xwayland", "--debug",
-                                      f"--config={ini}"], "weston")
+                                      f"--config={ini}"], "weston", env=env)
         wait_until(lambda: self.compositor.poll() is None and (self.runtime / socket).exists(), 10, "weston's socket")
         self.env["WAYLAND_DISPLAY"] = socket
         # Its Xwayland starts when an X client first connects; the session names it all the same.
         self.env["DISPLAY"] = wait_until(lambda: self._weston_display(), 10, "weston's X display")
 
-    def _start_xvfb(self):
+    def _start_xvfb(self, size=f"{WIDTH}x{HEIGHT}"):
+        """Starts an Xvfb; returns its display name."""
         number = claim_display()
-        self.compositor = self.spawn(["Xvfb", f":{number}", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-dpi", "96",
-                                      "-nolisten", "tcp"], "xvfb")
-        wait_until(lambda: self.compositor.poll() is None and Path(f"/tmp/.X11-unix/X{number}").exists(), 10, "Xvfb")
-        self.env["DISPLAY"] = f":{number}"
+        server = self.spawn(["Xvfb", f":{number}", "-screen", "0", f"{size}x24", "-dpi", "96", "-nolisten", "tcp"],
+                            f"xvfb-{number}")
+        wait_until(lambda: server.poll() is None and Path(f"/tmp/.X11-unix/X{number}").exists(), 10, "Xvfb")
+        return f":{number}"
 
     def _weston_display(self):
         text = (self.dir / "weston.log").read_text()
@@ -165,8 +172,8 @@ class Session:
         wait_until(lambda: wav.exists() and wav.stat().st_size > second // 4, 10, "the recording")
         return recorder
 
-    def start_kiken(self, wrapper=()):
-        self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken")
+    def start_kiken(self, wrapper=(), env=None):
+        self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken", env=env)
         return self.kiken
 
     def favour(self, *processes):
@@ -203,8 +210,16 @@ class Session:
             shutil.move(str(made.pop()), png)
         return Picture(png)
 
-    def key(self, *args):
-        check(self.run(["wtype", *args]).returncode == 0, f"wtype {args} failed")
+    def press(self, keys):
+        """A key, or a chord such as "ctrl+c", pressed on the session's keyboard."""
+        if self.kind == "sway":
+            *modifiers, key = keys.split("+")
+            args = [a for m in modifiers for a in ("-M", m)] + ["-k", key] + [a for m in modifiers for a in ("-m", m)]
+            check(self.run(["wtype", *args]).returncode == 0, f"wtype {args} failed")
+        else:
+            xdotool = ["xdotool", "search", "--class", "^Weston Compositor$", "windowfocus", "--sync", "key", keys]
+            result = subprocess.run(xdotool, env=dict(os.environ, DISPLAY=self.host), capture_output=True, timeout=20)
+            check(result.returncode == 0, f"xdotool {keys} failed: {result.stderr.decode().strip()}")
 
     def clipboard(self):
         result = self.run(["wl-paste", "--no-newline"], timeout=10)

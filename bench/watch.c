@@ -9,7 +9,9 @@
  *   user_ms, sys_ms, minflt  from its rusage over its whole life;
  *   ended      key (the notice took Return and the program left), term or kill.
  * With -p the program is stopped once painted (a warm-up: files cached, server started).
- * Usage: watch [-p] [-t SECONDS] SKULL.BMP PROGRAM [ARGS...]   (on $DISPLAY) */
+ * With -a ALPHA the screen is expected the way a compositor shows a window drawn at that alpha
+ * over black: every colour scaled by ALPHA/255, give or take one step of rounding.
+ * Usage: watch [-p] [-a ALPHA] [-t SECONDS] SKULL.BMP PROGRAM [ARGS...]   (on $DISPLAY) */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -40,6 +42,7 @@ static Window root;
 static unsigned* skull;
 static int skull_w, skull_h;
 static unsigned long red_mask, green_mask, blue_mask;
+static int alpha = 255;
 
 static double now(void) {
     struct timespec ts;
@@ -60,6 +63,18 @@ static unsigned to_rgb(unsigned long pixel) {
     return r << 16 | g << 8 | b;
 }
 
+/* Whether a pixel shows the colour as drawn at the expected alpha over black. */
+static int shows(unsigned long pixel, unsigned rgb) {
+    unsigned got = to_rgb(pixel);
+    if (alpha == 255) return got == rgb;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int want = (int)((rgb >> shift & 0xFF) * (unsigned)alpha + 127) / 255;
+        int diff = (int)(got >> shift & 0xFF) - want;
+        if (diff < -1 || diff > 1) return 0;
+    }
+    return 1;
+}
+
 static int ignore_errors(Display* d, XErrorEvent* e) {
     (void)d, (void)e;
     return 0;
@@ -73,7 +88,7 @@ static int fully_painted(void) {
         if (!img) return 0;
         int hits = 0;
         for (int y = 0; y < l->height && hits < MIN_LABEL_PIXELS; ++y)
-            for (int x = 0; x < l->width; ++x) hits += to_rgb(XGetPixel(img, x, y)) == l->rgb;
+            for (int x = 0; x < l->width; ++x) hits += shows(XGetPixel(img, x, y), l->rgb);
         XDestroyImage(img);
         if (hits < MIN_LABEL_PIXELS) return 0;
     }
@@ -84,7 +99,7 @@ static int fully_painted(void) {
         for (int x = 0; x < skull_w && ok; ++x) {
             unsigned want = skull[y * skull_w + x];
             if (want == SKULL_TRANSPARENT) want = 0; /* the black window shows through */
-            ok = to_rgb(XGetPixel(img, x, y)) == want;
+            ok = shows(XGetPixel(img, x, y), want);
         }
     XDestroyImage(img);
     return ok;
@@ -170,13 +185,15 @@ int main(int argc, char** argv) {
     for (;;) {
         if (arg < argc && strcmp(argv[arg], "-p") == 0)
             paint_only = 1, ++arg;
+        else if (arg + 1 < argc && strcmp(argv[arg], "-a") == 0)
+            alpha = atoi(argv[arg + 1]), arg += 2;
         else if (arg + 1 < argc && strcmp(argv[arg], "-t") == 0)
             timeout = atof(argv[arg + 1]), arg += 2;
         else
             break;
     }
     if (argc - arg < 2) {
-        fprintf(stderr, "usage: watch [-t SECONDS] SKULL.BMP PROGRAM [ARGS...]\n");
+        fprintf(stderr, "usage: watch [-p] [-a ALPHA] [-t SECONDS] SKULL.BMP PROGRAM [ARGS...]\n");
         return 2;
     }
     skull = bmp8_read(argv[arg], &skull_w, &skull_h);

@@ -3,7 +3,6 @@
 
 #include "vcl/exceptions.h"
 #include "vcl/ws/embedded_resources.h"
-#include "vcl/ws/text/face_file.h"
 #include "vcl/ws/text/font_properties.h"
 #include "vcl/ws/text/substitutes.h"
 #include "vcl/ws/text/text.h"
@@ -205,8 +204,10 @@ const Face* FontLibrary::OpenFace(FcPattern* font, double pixelSize) {
         FcPatternDestroy(font);
         return it->second.get();
     }
+    // Mapped, as FreeType opens files: a glyph costs no system call, and the pages are the page
+    // cache's, shared with every other program that uses the face.
     FT_Face& ft = files_[{path, index}];
-    if (ft == nullptr && OpenFaceFile(ft_, path, index, &ft) != 0) {
+    if (ft == nullptr && FT_New_Face(ft_, path.c_str(), index, &ft) != 0) {
         files_.erase({path, index});
         FcPatternDestroy(font);
         return nullptr;

@@ -2,12 +2,17 @@
 """Makes the built-in fallback face: the characters the program itself can show, cut from a
 freely licensed Japanese face, so that no text of ours is ever drawn as boxes.
 
-make_fallback_face.py FONT INDEX OUT SOURCE...
+make_fallback_face.py [--gdi FAMILY] FONT INDEX OUT SOURCE...
 
 The characters are those of the string literals in the C++ SOURCEs (code page 932 where they
 are written as byte escapes, UTF-8 otherwise), of the quoted strings in the layout SOURCEs
 (.dfm), and printable ASCII. Fails, naming them, when a character is missing from the face
-made, so a caption added to the program cannot end up as a box on a user's screen."""
+made, so a caption added to the program cannot end up as a box on a user's screen.
+
+--gdi FAMILY makes the face for Windows, whose GDI takes a font's cell from the face's own
+metrics: the ascent and descent become those of the Gothic em box the layout is made for (220/256
+and 36/256 of the em, so a 12-pixel font is 12 pixels high), and the family is renamed, so that
+an installed copy of the source face is never taken for it."""
 import re
 import sys
 
@@ -74,8 +79,33 @@ def shown_characters(paths):
     return sorted(chars)
 
 
+def gothic_em_box(font, family):
+    em = font["head"].unitsPerEm
+    ascent = round(em * 220 / 256)
+    descent = em - ascent
+    os2, hhea = font["OS/2"], font["hhea"]
+    os2.usWinAscent, os2.usWinDescent = ascent, descent
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascent, -descent, 0
+    hhea.ascent, hhea.descent, hhea.lineGap = ascent, -descent, 0
+    postscript = family.replace(" ", "")
+    for record in font["name"].names:
+        if record.nameID in (1, 4, 16):
+            record.string = family
+        elif record.nameID in (3, 6):
+            record.string = postscript
+    if "CFF " in font:  # the PostScript name is also the CFF font's own, and must stay the same
+        cff = font["CFF "].cff
+        cff.fontNames = [postscript]
+        cff.topDictIndex[0].FullName = family
+        cff.topDictIndex[0].FamilyName = family
+
+
 def main():
-    font_path, index, out, sources = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+    args = sys.argv[1:]
+    gdi_family = None
+    if args[:1] == ["--gdi"]:
+        gdi_family, args = args[1], args[2:]
+    font_path, index, out, sources = args[0], int(args[1]), args[2], args[3:]
     chars = shown_characters(sources)
     options = subset.Options()
     options.font_number = index
@@ -86,6 +116,8 @@ def main():
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
+    if gdi_family:
+        gothic_em_box(font, gdi_family)
     subset.save_font(font, out, options)
 
     cmap = TTFont(out).getBestCmap()

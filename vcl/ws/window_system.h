@@ -193,7 +193,9 @@ public:
     virtual std::unique_ptr<Window> CreateMessageWindow(const MessageSpec& message, Window* owner,
                                                         WindowEvents& events) = 0;
 
-    // Never fails: a face that is not installed is substituted by one for the same charset.
+    // Never fails: a face that is not installed is substituted by one for the same charset. Where
+    // no installed face has the Japanese of the program's own texts, the built-in face draws it
+    // (never boxes).
     virtual std::unique_ptr<Font> CreateFont(const FontSpec& request) = 0;
     // Width of the text and its height (ascent + descent) in the font.
     virtual Size TextExtent(const Font& font, const AnsiString& text) = 0;

@@ -45,11 +45,11 @@ std::unique_ptr<ws::Window> Win32Backend::CreateFormWindow(ws::Window& owner, ws
 std::unique_ptr<ws::Window> Win32Backend::CreateMessageWindow(const ws::MessageSpec& message,
                                                               ws::Window* owner, ws::WindowEvents& events) {
     HWND ownerHwnd = owner != nullptr ? static_cast<NativeWindow*>(owner)->Hwnd() : nullptr;
-    return std::make_unique<MessageWindow>(message, ownerHwnd, events);
+    return std::make_unique<MessageWindow>(message, ownerHwnd, builtInFace_, events);
 }
 
 std::unique_ptr<ws::Font> Win32Backend::CreateFont(const ws::FontSpec& request) {
-    return std::make_unique<GdiFont>(request);
+    return std::make_unique<GdiFont>(request, builtInFace_);
 }
 
 ws::Size Win32Backend::TextExtent(const ws::Font& font, const AnsiString& text) {

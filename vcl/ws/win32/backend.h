@@ -1,6 +1,7 @@
 // The Windows backend: the seam carried out with the Windows API's wide functions.
 #pragma once
 
+#include "vcl/ws/win32/built_in_face.h"
 #include "vcl/ws/win32/handles.h"
 #include "vcl/ws/win32/timers.h"
 #include "vcl/ws/window_system.h"
@@ -29,6 +30,7 @@ public:
     bool SetClipboardText(const AnsiString& text) override;
 
 private:
+    BuiltInFace builtInFace_;  // first: it goes after every font made from it
     // Read before any window is shown: the first ShowWindow may consume it.
     ws::ShowRequest showRequest_;
     UniqueDc measuring_;  // a screen-compatible DC for fonts and density

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "vcl/ws/win32/built_in_face.h"
 #include "vcl/ws/win32/handles.h"
 #include "vcl/ws/window_system.h"
 
@@ -10,7 +11,7 @@ namespace win32 {
 
 class GdiFont : public ws::Font {
 public:
-    explicit GdiFont(const ws::FontSpec& request);
+    GdiFont(const ws::FontSpec& request, const BuiltInFace& builtIn);
     HFONT Handle() const;
     // The face the request named.
     const std::wstring& Face() const { return face_; }

@@ -15,7 +15,7 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL;
 
-UniqueFont MessageFont() {
+UniqueFont MessageFont(const BuiltInFace& builtIn) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
@@ -23,7 +23,7 @@ UniqueFont MessageFont() {
         metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
     }
-    return UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
+    return builtIn.CreateFont(metrics.lfMessageFont);
 }
 
 MONITORINFO MonitorOf(HWND owner) {
@@ -64,8 +64,9 @@ void MessageWindow::RegisterWindowClass() {
     NativeWindow::RegisterWindowClass(kKind, reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1));
 }
 
-MessageWindow::MessageWindow(const ws::MessageSpec& message, HWND owner, ws::WindowEvents& events)
-    : NativeWindow(events), font_(MessageFont()) {
+MessageWindow::MessageWindow(const ws::MessageSpec& message, HWND owner, const BuiltInFace& builtIn,
+                             ws::WindowEvents& events)
+    : NativeWindow(events), font_(MessageFont(builtIn)) {
     Create(kKind, message.caption, kStyle, kExStyle, owner);
     Layout(message, owner);
     ShowWindow(Hwnd(), SW_SHOWNORMAL);

@@ -1,10 +1,12 @@
 // A modal message: the caption, an optional system icon, the text in the system's message
-// font, wrapped within half the screen's width, and a row of push buttons; centred on the
-// owner's monitor. It reports key presses, button clicks and close requests to the core.
+// font (the built-in face where that lacks Japanese), wrapped within half the screen's width, and a row of
+// push buttons; centred on the owner's monitor. It reports key presses, button clicks and close requests to
+// the core.
 #pragma once
 
 #include <vector>
 
+#include "vcl/ws/win32/built_in_face.h"
 #include "vcl/ws/win32/native_window.h"
 
 namespace win32 {
@@ -14,7 +16,8 @@ public:
     static constexpr wchar_t kKind[] = L"Message";
     static void RegisterWindowClass();
 
-    MessageWindow(const ws::MessageSpec& message, HWND owner, ws::WindowEvents& events);
+    MessageWindow(const ws::MessageSpec& message, HWND owner, const BuiltInFace& builtIn,
+                  ws::WindowEvents& events);
     ~MessageWindow() override;
 
     // Enter, Escape and C pressed in the dialog or its buttons go to the core, not the controls.

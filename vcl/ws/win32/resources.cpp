@@ -1,7 +1,6 @@
 #include "vcl/ws/win32/resources.h"
 
 #include <cstdint>
-#include <string_view>
 
 #include "vcl/ws/win32/win32_api.h"
 
@@ -52,9 +51,14 @@ std::optional<std::string> IcoFile(std::string_view group) {
 
 }  // namespace
 
-std::optional<std::string> LoadModuleResource(const std::string& name) {
+std::optional<std::string_view> FindModuleData(const std::string& name) {
     const std::wstring wide(name.begin(), name.end());  // resource names are ASCII
-    if (auto data = Find(wide.c_str(), RT_RCDATA)) return std::string(*data);
+    return Find(wide.c_str(), RT_RCDATA);
+}
+
+std::optional<std::string> LoadModuleResource(const std::string& name) {
+    if (auto data = FindModuleData(name)) return std::string(*data);
+    const std::wstring wide(name.begin(), name.end());
     if (auto group = Find(wide.c_str(), RT_GROUP_ICON)) return IcoFile(*group);
     return std::nullopt;
 }

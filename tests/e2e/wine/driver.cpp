@@ -13,6 +13,9 @@
 //   start EXE SHOW               CreateProcessW with STARTF_USESHOWWINDOW; waits; exit=CODE
 //   metrics FACE HEIGHT          pixels per inch, the height of "0" in CreateFontW(FACE) and
 //                                the face the font mapper chose
+//   face EXE FAMILY HEIGHT TEXT  the built-in face of EXE (its FALLBACKFACE resource), made
+//                                available to the driver alone: the font of FAMILY at HEIGHT,
+//                                its ascent and descent, and the extent of TEXT in it
 #include <windows.h>
 
 #include <cstdio>
@@ -201,6 +204,32 @@ void Metrics(const wchar_t* face, int height) {
     DeleteDC(dc);
 }
 
+void BuiltInFace(const wchar_t* exe, const wchar_t* family, int height, const wchar_t* text) {
+    HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC info =
+        module ? FindResourceW(module, L"FALLBACKFACE", MAKEINTRESOURCEW(10)) : nullptr;  // RT_RCDATA
+    HGLOBAL data = info ? LoadResource(module, info) : nullptr;
+    DWORD faces = 0;
+    if (!data || !AddFontMemResourceEx(LockResource(data), SizeofResource(module, info), nullptr, &faces))
+        Fail("no built-in face in the executable");
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font =
+        CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &extent);
+    wchar_t actual[LF_FACESIZE] = L"";
+    GetTextFaceW(dc, LF_FACESIZE, actual);
+    std::printf("@ ascent=%ld descent=%ld extent=%ldx%ld face=%s\n", metrics.tmAscent, metrics.tmDescent,
+                extent.cx, extent.cy, Utf8(actual).c_str());
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -222,10 +251,12 @@ int wmain(int argc, wchar_t** argv) {
         Start(argv[2], static_cast<WORD>(Number(argv[3])));
     else if (command == L"metrics" && argc == 4)
         Metrics(argv[2], static_cast<int>(Number(argv[3])));
+    else if (command == L"face" && argc == 6)
+        BuiltInFace(argv[2], argv[3], static_cast<int>(Number(argv[4])), argv[5]);
     else
         Fail(
             "usage: driver windows | children HWND | post HWND MSG WPARAM | keys HWND KEY... | click HWND | "
-            "clipboard | start EXE SHOW | metrics FACE HEIGHT");
+            "clipboard | start EXE SHOW | metrics FACE HEIGHT | face EXE FAMILY HEIGHT TEXT");
     std::fflush(stdout);
     return 0;
 }

@@ -11,12 +11,15 @@ made, so a caption added to the program cannot end up as a box on a user's scree
 
 --gdi FAMILY makes the face for Windows, whose GDI takes a font's cell from the face's own
 metrics: the ascent and descent become those of the Gothic em box the layout is made for (220/256
-and 36/256 of the em, so a 12-pixel font is 12 pixels high), and the family is renamed, so that
-an installed copy of the source face is never taken for it."""
+and 36/256 of the em, so a 12-pixel font is 12 pixels high), the proportional widths of the
+'palt' feature are built into the glyphs (GDI applies no layout features), and the family is
+renamed, so that an installed copy of the source face is never taken for it."""
 import re
 import sys
 
 from fontTools import subset
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
 
 _CPP_TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
@@ -79,6 +82,41 @@ def shown_characters(paths):
     return sorted(chars)
 
 
+def proportional_adjustments(font):
+    """{glyph: (x placement, x advance)} of the 'palt' feature's single adjustments."""
+    gpos = font["GPOS"].table
+    lookups = {i for record in gpos.FeatureList.FeatureRecord if record.FeatureTag == "palt"
+               for i in record.Feature.LookupListIndex}
+    adjustments = {}
+    for i in sorted(lookups):
+        lookup = gpos.LookupList.Lookup[i]
+        for table in lookup.SubTable:
+            if lookup.LookupType == 9:
+                table = table.ExtSubTable
+            if table.LookupType != 1:
+                continue
+            glyphs = table.Coverage.glyphs
+            values = [table.Value] * len(glyphs) if table.Format == 1 else table.Value
+            for glyph, value in zip(glyphs, values):
+                adjustments.setdefault(glyph, (getattr(value, "XPlacement", 0) or 0,
+                                               getattr(value, "XAdvance", 0) or 0))
+    return adjustments
+
+
+def build_in_proportional_widths(font):
+    char_strings = font["CFF "].cff.topDictIndex[0].CharStrings
+    metrics = font["hmtx"].metrics
+    for glyph, (placement, advance) in proportional_adjustments(font).items():
+        if placement:
+            old = char_strings[glyph]
+            pen = T2CharStringPen(None, None)
+            old.draw(TransformPen(pen, (1, 0, 0, 1, placement, 0)))
+            char_strings[glyph] = pen.getCharString(private=old.private, globalSubrs=old.globalSubrs)
+        width, left = metrics[glyph]
+        metrics[glyph] = (width + advance, left + placement)
+    del font["GPOS"]  # what it did is in the glyphs now
+
+
 def gothic_em_box(font, family):
     em = font["head"].unitsPerEm
     ascent = round(em * 220 / 256)
@@ -117,6 +155,7 @@ def main():
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
     if gdi_family:
+        build_in_proportional_widths(font)
         gothic_em_box(font, gdi_family)
     subset.save_font(font, out, options)
 

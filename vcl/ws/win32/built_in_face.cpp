@@ -25,11 +25,22 @@ LOGFONTW WithBuiltInFace(LOGFONTW description) {
     return description;
 }
 
+// Whether any installed face is a Japanese one (our own private face is not listed). Where one
+// is, the font mapper and the system's font linking draw Japanese from it: a face chosen for a
+// font may lack the kana and still show them linked from another.
+int CALLBACK StopAtFirst(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 0; }
+
+bool SystemHasJapanese(HDC dc) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = SHIFTJIS_CHARSET;
+    return EnumFontFamiliesExW(dc, &wanted, StopAtFirst, 0, 0) == 0;
+}
+
 }  // namespace
 
 BuiltInFace::BuiltInFace() : dc_(CreateCompatibleDC(nullptr)) {
     const std::optional<std::string_view> data = FindModuleData("FALLBACKFACE");
-    if (!data || !dc_) return;
+    if (!data || !dc_ || SystemHasJapanese(dc_.get())) return;
     DWORD faces = 0;
     // The resource is part of the mapped image, which outlives the face.
     added_ = AddFontMemResourceEx(const_cast<char*>(data->data()), static_cast<DWORD>(data->size()), nullptr,

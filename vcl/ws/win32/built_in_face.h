@@ -1,5 +1,6 @@
 // The built-in face (the FALLBACKFACE resource): a Gothic face that holds every character the
-// program itself shows, for a Windows without any Japanese face. It is made available to this
+// program itself shows, for a Windows without any Japanese face (where one is installed, the
+// system's font mapping and linking are left to draw Japanese). It is made available to this
 // process only and for as long as its owner lives: nothing is installed or written to disk.
 #pragma once
 

@@ -108,6 +108,7 @@ _xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes
 for _name in ["XMapWindow", "XUnmapWindow", "XClearWindow"]:
     getattr(_xlib, _name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _xlib.XSetWMNormalHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+_xlib.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 _xlib.XStringToKeysym.restype = ctypes.c_ulong
 _xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
@@ -251,6 +252,14 @@ class Session:
         _xlib.XFlush(display)
         self._dock = display  # the dock lives as long as this connection
         wait_until(lambda: self.work_area()[3] == self.height - DOCK_HEIGHT, 5, "the dock's strut")
+        # On a loaded machine openbox may place it elsewhere all the same; a panel then asks again.
+        place = (0, self.height - DOCK_HEIGHT, self.width, DOCK_HEIGHT, True)
+        try:
+            wait_until(lambda: self.geometry(dock) == place, 2, "the dock at its place")
+        except Failure:
+            _xlib.XMoveWindow(display, dock, 0, self.height - DOCK_HEIGHT)
+            _xlib.XFlush(display)
+            wait_until(lambda: self.geometry(dock) == place, 5, "the dock at its place")
 
     def work_area(self):
         return tuple(self.cardinals(None, "_NET_WORKAREA")[:4])

@@ -187,21 +187,42 @@ void Start(const wchar_t* exe, WORD show) {
     CloseHandle(process.hProcess);
 }
 
+// A font of the face at the height, selected into a memory DC for as long as this lives.
+class FontInDc {
+public:
+    FontInDc(const wchar_t* face, int height, BYTE charset)
+        : dc_(CreateCompatibleDC(nullptr)),
+          font_(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face)),
+          old_(SelectObject(dc_, font_)) {}
+    ~FontInDc() {
+        SelectObject(dc_, old_);
+        DeleteObject(font_);
+        DeleteDC(dc_);
+    }
+    FontInDc(const FontInDc&) = delete;
+    FontInDc& operator=(const FontInDc&) = delete;
+
+    HDC dc() const { return dc_; }
+    // The face the font mapper chose, as UTF-8.
+    std::string Face() const {
+        wchar_t actual[LF_FACESIZE] = L"";
+        GetTextFaceW(dc_, LF_FACESIZE, actual);
+        return Utf8(actual);
+    }
+
+private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ old_;
+};
+
 void Metrics(const wchar_t* face, int height) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font =
-        CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-    HGDIOBJ old = SelectObject(dc, font);
+    const FontInDc font(face, height, SHIFTJIS_CHARSET);
     SIZE zero{};
-    GetTextExtentPoint32W(dc, L"0", 1, &zero);
-    wchar_t actual[LF_FACESIZE] = L"";
-    GetTextFaceW(dc, LF_FACESIZE, actual);
-    std::printf("@ ppi=%d zero=%ldx%ld face=%s\n", GetDeviceCaps(dc, LOGPIXELSY), zero.cx, zero.cy,
-                Utf8(actual).c_str());
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
+    GetTextExtentPoint32W(font.dc(), L"0", 1, &zero);
+    std::printf("@ ppi=%d zero=%ldx%ld face=%s\n", GetDeviceCaps(font.dc(), LOGPIXELSY), zero.cx, zero.cy,
+                font.Face().c_str());
 }
 
 void BuiltInFace(const wchar_t* exe, const wchar_t* family, int height, const wchar_t* text) {
@@ -212,22 +233,13 @@ void BuiltInFace(const wchar_t* exe, const wchar_t* family, int height, const wc
     DWORD faces = 0;
     if (!data || !AddFontMemResourceEx(LockResource(data), SizeofResource(module, info), nullptr, &faces))
         Fail("no built-in face in the executable");
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font =
-        CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family);
-    HGDIOBJ old = SelectObject(dc, font);
+    const FontInDc font(family, height, DEFAULT_CHARSET);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(font.dc(), &metrics);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &extent);
-    wchar_t actual[LF_FACESIZE] = L"";
-    GetTextFaceW(dc, LF_FACESIZE, actual);
+    GetTextExtentPoint32W(font.dc(), text, static_cast<int>(std::wcslen(text)), &extent);
     std::printf("@ ascent=%ld descent=%ld extent=%ldx%ld face=%s\n", metrics.tmAscent, metrics.tmDescent,
-                extent.cx, extent.cy, Utf8(actual).c_str());
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
+                extent.cx, extent.cy, font.Face().c_str());
 }
 
 }  // namespace

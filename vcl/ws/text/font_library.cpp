@@ -156,7 +156,7 @@ const Font& FontLibrary::Open(const std::string& family, bool japanese, double p
 
 void FontLibrary::Choose(const Font& font) {
     const auto& [family, japanese, pixelSize] = font.named_;
-    const bool installed = !family.empty() && IsInstalled(family);
+    const bool installed = !family.empty() && !font.substitute();
     const Substitution* substitution = installed ? nullptr : FindSubstitution(family);
     const auto chosen = [&](FcPattern* request, const Face* face) {
         font.request_ = request;

@@ -137,6 +137,8 @@ class Session:
                                       f"--config={ini}"], "weston", env=env)
         wait_until(lambda: self.compositor.poll() is None and (self.runtime / socket).exists(), 10, "weston's socket")
         self.env["WAYLAND_DISPLAY"] = socket
+        if seat:
+            self._focus_weston()
         # Its Xwayland starts when an X client first connects; the session names it all the same.
         self.env["DISPLAY"] = wait_until(lambda: self._weston_display(), 10, "weston's X display")
 
@@ -147,6 +149,15 @@ class Session:
                             f"xvfb-{number}")
         wait_until(lambda: server.poll() is None and Path(f"/tmp/.X11-unix/X{number}").exists(), 10, "Xvfb")
         return f":{number}"
+
+    def _focus_weston(self):
+        """Gives weston's window the keyboard of its X server, once and before any client runs,
+        as a person's session has it from the start. Moving the focus there later, just before
+        a key, makes weston take its seat's focus away and give it back (focus out, focus in),
+        and under load the keys have been seen to come in between, reaching no window."""
+        xdotool = ["xdotool", "search", "--sync", "--class", "^Weston Compositor$", "windowfocus", "--sync"]
+        result = subprocess.run(xdotool, env=dict(os.environ, DISPLAY=self.host), capture_output=True, timeout=20)
+        check(result.returncode == 0, f"xdotool could not focus weston's window: {result.stderr.decode().strip()}")
 
     def _weston_display(self):
         text = (self.dir / "weston.log").read_text()
@@ -216,8 +227,9 @@ class Session:
             args = [a for m in modifiers for a in ("-M", m)] + ["-k", key] + [a for m in modifiers for a in ("-m", m)]
             check(self.run(["wtype", *args]).returncode == 0, f"wtype {args} failed")
         else:
-            xdotool = ["xdotool", "search", "--class", "^Weston Compositor$", "windowfocus", "--sync", "key", keys]
-            result = subprocess.run(xdotool, env=dict(os.environ, DISPLAY=self.host), capture_output=True, timeout=20)
+            # Typed on the keyboard of weston's X server, whose focus is weston's window.
+            result = subprocess.run(["xdotool", "key", keys], env=dict(os.environ, DISPLAY=self.host),
+                                    capture_output=True, timeout=20)
             check(result.returncode == 0, f"xdotool {keys} failed: {result.stderr.decode().strip()}")
 
     def clipboard(self):

@@ -187,13 +187,20 @@ class Session:
         return self.kiken
 
     def favour(self, *processes):
-        """Raises the processes' priority where allowed: on a machine loaded by other work the
-        timing measured is then the program's, not the scheduler's."""
+        """Runs the processes before any other work where allowed (the lowest real-time
+        priority; threads they start later inherit it), else at a raised priority: on a machine
+        loaded by other work the timing measured is then the program's, not the scheduler's.
+        A raised priority alone once let a beep come 90 ms late in a run of the whole suite."""
         for process in processes:
             for thread in Path(f"/proc/{process.pid}/task").iterdir():
                 try:
-                    os.setpriority(os.PRIO_PROCESS, int(thread.name), -10)
-                except (PermissionError, ProcessLookupError):
+                    os.sched_setscheduler(int(thread.name), os.SCHED_RR, os.sched_param(1))
+                except PermissionError:
+                    try:
+                        os.setpriority(os.PRIO_PROCESS, int(thread.name), -10)
+                    except (PermissionError, ProcessLookupError):
+                        pass
+                except ProcessLookupError:
                     pass
 
     def exit_status(self, timeout):

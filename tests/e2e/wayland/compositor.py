@@ -4,6 +4,7 @@ Xvfb, to compare), run as a test user since sway and PulseAudio refuse root, opt
 PulseAudio server in the same session, and what a person or another client sees and does there:
 screenshots, keys, the clipboard, the window tree (sway), the program's CPU time."""
 
+import contextlib
 import os
 import pwd
 import shutil
@@ -187,21 +188,14 @@ class Session:
         return self.kiken
 
     def favour(self, *processes):
-        """Runs the processes before any other work where allowed (the lowest real-time
-        priority; threads they start later inherit it), else at a raised priority: on a machine
-        loaded by other work the timing measured is then the program's, not the scheduler's.
-        A raised priority alone once let a beep come 90 ms late in a run of the whole suite."""
+        """Runs the processes before any other work, where allowed, at the lowest real-time
+        priority (threads they start later inherit it): on a machine loaded by other work the
+        timing measured is then the program's, not the scheduler's. A raised nice priority once
+        let a beep come 90 ms late in a run of the whole suite."""
         for process in processes:
             for thread in Path(f"/proc/{process.pid}/task").iterdir():
-                try:
+                with contextlib.suppress(PermissionError, ProcessLookupError):
                     os.sched_setscheduler(int(thread.name), os.SCHED_RR, os.sched_param(1))
-                except PermissionError:
-                    try:
-                        os.setpriority(os.PRIO_PROCESS, int(thread.name), -10)
-                    except (PermissionError, ProcessLookupError):
-                        pass
-                except ProcessLookupError:
-                    pass
 
     def exit_status(self, timeout):
         try:

@@ -1,7 +1,7 @@
 // A modal message: the caption, an optional system icon, the text in the system's message
-// font (the built-in face where that lacks Japanese), wrapped within half the screen's width, and a row of
-// push buttons; centred on the owner's monitor. It reports key presses, button clicks and close requests to
-// the core.
+// font (the built-in face where that lacks Japanese), wrapped within half the screen's width,
+// and a row of push buttons; centred on the owner's monitor. It reports key presses, button
+// clicks and close requests to the core.
 #pragma once
 
 #include <vector>

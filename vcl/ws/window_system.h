@@ -219,6 +219,10 @@ public:
     // The text outlives the program: where the program itself serves the clipboard (X11), the
     // backend hands it to a clipboard manager at exit when one runs, waiting a second at most.
     // Wayland has no such hand-over: its clipboard managers copy a selection when it is offered.
+    // Both Linux backends give the text in the same forms (clipboard_forms.h): UTF-8, and
+    // Latin-1 STRING only for text that Latin-1 can hold. Where the program serves another
+    // client's request itself, a reader that takes the text slowly or never must not hold up
+    // the program: it is written without blocking, and what is left waits for the loop.
     virtual bool SetClipboardText(const AnsiString& text) = 0;
 };
 

@@ -1,34 +1,17 @@
 #include "vcl/ws/wayland/clipboard.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace wayland {
 
-namespace {
-
-// What X11 programs ask for too, as Xwayland passes their requests on.
-constexpr const char* kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT",
-                                      "STRING"};
-
-}  // namespace
-
 const wl_data_source_listener Clipboard::kSourceListener = {
     .target = [](void*, wl_data_source*, const char*) {},
-    .send =
-        [](void* data, wl_data_source*, const char*, int32_t fd) {
-            const std::string& text = static_cast<Clipboard*>(data)->text_;
-            // A reader that goes away early only cuts its own copy short (SIGPIPE is ignored).
-            for (std::size_t done = 0; done < text.size();) {
-                const ssize_t n = write(fd, text.data() + done, text.size() - done);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
-            }
-            close(fd);
-        },
+    .send = [](void* data, wl_data_source*, const char* mimeType,
+               int32_t fd) { static_cast<Clipboard*>(data)->Send(mimeType, fd); },
     .cancelled =
         [](void* data, wl_data_source* source) {
             auto* self = static_cast<Clipboard*>(data);
@@ -61,14 +44,60 @@ Clipboard::Clipboard(Connection& connection, Seat* seat) : connection_(connectio
     wl_data_device_add_listener(device_.get(), &kDeviceListener, this);
 }
 
+Clipboard::~Clipboard() {
+    for (const Transfer& transfer : transfers_) close(transfer.fd);
+}
+
 bool Clipboard::Set(std::string utf8) {
     if (!device_ || seat_->lastSerial() == 0) return false;
-    text_ = std::move(utf8);
+    forms_ = ws::ClipboardForms(utf8);
     source_.reset(wl_data_device_manager_create_data_source(connection_.dataDeviceManager()));
     wl_data_source_add_listener(source_.get(), &kSourceListener, this);
-    for (const char* type : kTextTypes) wl_data_source_offer(source_.get(), type);
+    for (const ws::ClipboardForm& form : forms_) wl_data_source_offer(source_.get(), form.name.c_str());
     wl_data_device_set_selection(device_.get(), source_.get(), seat_->lastSerial());
     return true;
+}
+
+// A form never offered is refused by closing the descriptor at once.
+void Clipboard::Send(const char* mimeType, int fd) {
+    const auto form = std::ranges::find(forms_, std::string_view(mimeType), &ws::ClipboardForm::name);
+    const int flags = fcntl(fd, F_GETFL);
+    if (form == forms_.end() || flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        close(fd);
+        return;
+    }
+    Transfer transfer{fd, form->bytes};
+    if (Continue(transfer)) transfers_.push_back(std::move(transfer));
+}
+
+// A reader that goes away early only cuts its own copy short (SIGPIPE is ignored).
+bool Clipboard::Continue(Transfer& transfer) {
+    while (transfer.done < transfer.bytes.size()) {
+        const ssize_t n =
+            write(transfer.fd, transfer.bytes.data() + transfer.done, transfer.bytes.size() - transfer.done);
+        if (n > 0) {
+            transfer.done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            return true;
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(transfer.fd);
+    return false;
+}
+
+std::vector<pollfd> Clipboard::PendingWrites() const {
+    std::vector<pollfd> fds;
+    for (const Transfer& transfer : transfers_) fds.push_back({transfer.fd, POLLOUT, 0});
+    return fds;
+}
+
+void Clipboard::WriteMore(const std::vector<pollfd>& polled) {
+    std::erase_if(transfers_, [&](Transfer& transfer) {
+        const auto seen = std::ranges::find(polled, transfer.fd, &pollfd::fd);
+        return seen != polled.end() && seen->revents != 0 && !Continue(transfer);
+    });
 }
 
 }  // namespace wayland

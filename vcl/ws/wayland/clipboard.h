@@ -2,8 +2,12 @@
 // the text through it; it goes when another client takes the selection.
 #pragma once
 
-#include <string>
+#include <poll.h>
 
+#include <string>
+#include <vector>
+
+#include "vcl/ws/linux/clipboard_forms.h"
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/seat.h"
 
@@ -13,20 +17,41 @@ class Clipboard {
 public:
     // Without a data device manager or a seat there is no clipboard.
     Clipboard(Connection& connection, Seat* seat);
+    // Readers still waiting for the rest of the text get their descriptors closed.
+    ~Clipboard();
+    Clipboard(const Clipboard&) = delete;
+    Clipboard& operator=(const Clipboard&) = delete;
 
     // Offers the text (UTF-8); false when there is no clipboard, or no input event yet whose
     // serial the compositor would take it for.
     bool Set(std::string utf8);
 
+    // A reader's descriptor is another client's choice and may take the text slowly or never:
+    // it is written without blocking, and what did not fit waits here. The loop polls these
+    // descriptors along with its own and hands back what poll saw to WriteMore.
+    std::vector<pollfd> PendingWrites() const;
+    void WriteMore(const std::vector<pollfd>& polled);
+
 private:
+    struct Transfer {
+        int fd;
+        std::string bytes;
+        std::size_t done = 0;
+    };
     static const wl_data_source_listener kSourceListener;
     static const wl_data_device_listener kDeviceListener;
+
+    void Send(const char* mimeType, int fd);
+    // Writes what the descriptor takes now; false once the transfer is over (all written, or
+    // the reader gone) and the descriptor closed.
+    static bool Continue(Transfer& transfer);
 
     Connection& connection_;
     Seat* seat_;
     Proxy<wl_data_device> device_;
     Proxy<wl_data_source> source_;
-    std::string text_;
+    std::vector<ws::ClipboardForm> forms_;
+    std::vector<Transfer> transfers_;
 };
 
 }  // namespace wayland

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "vcl/module.h"
 #include "vcl/ws/embedded_resources.h"
@@ -116,8 +117,10 @@ void WaylandBackend::WaitAndDispatch() {
         int timeout = -1;
         if (const auto deadline = timers_.NextDeadline())
             timeout = static_cast<int>(std::max<long long>(0, (*deadline - Now()).count()));
-        pollfd connection{wl_display_get_fd(display), POLLIN, 0};
-        if (poll(&connection, 1, timeout) > 0 && (connection.revents & (POLLIN | POLLHUP | POLLERR))) {
+        std::vector<pollfd> fds = clipboard_.PendingWrites();
+        fds.insert(fds.begin(), pollfd{wl_display_get_fd(display), POLLIN, 0});
+        const bool ready = poll(fds.data(), fds.size(), timeout) > 0;
+        if (ready && (fds.front().revents & (POLLIN | POLLHUP | POLLERR))) {
             if (wl_display_read_events(display) < 0) {
                 OnConnectionLost();
                 return;
@@ -125,6 +128,7 @@ void WaylandBackend::WaitAndDispatch() {
         } else {
             wl_display_cancel_read(display);
         }
+        if (ready) clipboard_.WriteMore({fds.begin() + 1, fds.end()});
     }
 }
 

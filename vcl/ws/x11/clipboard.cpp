@@ -2,32 +2,15 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 
+#include "vcl/ws/linux/clipboard_forms.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {
 
 namespace {
-
-// STRING is ISO Latin-1 with tab and newline (ICCCM): the text when every character has a
-// Latin-1 form, with its line ends as newlines.
-std::optional<std::string> ToLatin1(const std::string& utf8) {
-    std::string latin1;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
-        if (byte < 0x80) {
-            latin1 += static_cast<char>(byte);
-        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size()) {
-            latin1 +=
-                static_cast<char>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return latin1;
-}
 
 void SetText(Display* display, ::Window window, Atom property, Atom type, const std::string& text) {
     XChangeProperty(display, window, property, type, 8, PropModeReplace,
@@ -45,14 +28,16 @@ bool Clipboard::Set(std::string utf8, Time time) {
     Display* display = connection_.display();
     XSetSelectionOwner(display, connection_.atoms().CLIPBOARD, window(), time);
     if (XGetSelectionOwner(display, connection_.atoms().CLIPBOARD) != window()) return false;
-    text_ = std::move(utf8);
+    forms_.clear();
+    for (ws::ClipboardForm& form : ws::ClipboardForms(utf8))
+        forms_.push_back({XInternAtom(display, form.name.c_str(), False), std::move(form.bytes)});
     time_ = time;
     return true;
 }
 
 void Clipboard::Handle(const XEvent& event) {
     if (event.type == SelectionClear && event.xselectionclear.selection == connection_.atoms().CLIPBOARD)
-        text_.reset();
+        forms_.clear();
     else if (event.type == SelectionRequest)
         Answer(event.xselectionrequest);
 }
@@ -63,7 +48,7 @@ void Clipboard::Answer(const XSelectionRequestEvent& request) {
     // always names one, which holds its list.
     const Atom property = request.property == None ? request.target : request.property;
     bool answered = false;
-    if (text_ && request.selection == a.CLIPBOARD) {
+    if (!forms_.empty() && request.selection == a.CLIPBOARD) {
         if (request.target == a.MULTIPLE)
             answered = request.property != None && ConvertMultiple(request.requestor, request.property);
         else
@@ -79,23 +64,19 @@ void Clipboard::Answer(const XSelectionRequestEvent& request) {
     XSendEvent(connection_.display(), request.requestor, False, NoEventMask, &reply);
 }
 
-// The text goes as UTF-8 under either of its names, and as STRING when Latin-1 can hold it.
 bool Clipboard::Convert(::Window requestor, Atom target, Atom property) {
     Display* display = connection_.display();
     const Atoms& a = connection_.atoms();
-    const std::optional<std::string> latin1 = ToLatin1(*text_);
     if (target == a.TARGETS) {
-        std::vector<Atom> targets{a.TARGETS, a.MULTIPLE, a.TIMESTAMP, a.UTF8_STRING, a.TEXT_PLAIN_UTF8};
-        if (latin1) targets.push_back(XA_STRING);
+        std::vector<Atom> targets{a.TARGETS, a.MULTIPLE, a.TIMESTAMP};
+        for (const auto& [form, _] : forms_) targets.push_back(form);
         SetAtoms(display, requestor, property, targets);
     } else if (target == a.TIMESTAMP) {
         const long time = static_cast<long>(time_);
         XChangeProperty(display, requestor, property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&time), 1);
-    } else if (target == a.UTF8_STRING || target == a.TEXT_PLAIN_UTF8) {
-        SetText(display, requestor, property, target, *text_);
-    } else if (target == XA_STRING && latin1) {
-        SetText(display, requestor, property, XA_STRING, *latin1);
+    } else if (const auto form = std::ranges::find(forms_, target, &Form::first); form != forms_.end()) {
+        SetText(display, requestor, property, target, form->second);
     } else {
         return false;
     }
@@ -125,7 +106,7 @@ bool Clipboard::ConvertMultiple(::Window requestor, Atom pairs) {
 void Clipboard::HandOver() {
     Display* display = connection_.display();
     const Atoms& a = connection_.atoms();
-    if (!text_ || XGetSelectionOwner(display, a.CLIPBOARD_MANAGER) == None) return;
+    if (forms_.empty() || XGetSelectionOwner(display, a.CLIPBOARD_MANAGER) == None) return;
     // No list of targets in the property: the manager takes all that TARGETS names.
     XConvertSelection(display, a.CLIPBOARD_MANAGER, a.SAVE_TARGETS, a.SAVE_TARGETS, window(), time_);
     XFlush(display);

@@ -5,8 +5,9 @@
 
 #include "vcl/ws/x11/xlib.h"
 
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/x_handles.h"
@@ -35,7 +36,9 @@ private:
 
     Connection& connection_;
     WindowHandle window_;
-    std::optional<std::string> text_;
+    // The text in each form it is given in, by target; empty while we do not own the selection.
+    using Form = std::pair<Atom, std::string>;
+    std::vector<Form> forms_;
     Time time_ = CurrentTime;
 };
 

@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup build run test unit-tests fuzz fuzz-smoke fuzz-corpus e2e bench format clean $(addprefix build-,$(BUILDS) test fuzz)
+.PHONY: setup build run test unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e bench format clean $(addprefix build-,$(BUILDS) test fuzz)
 
 setup:
 	@scripts/setup
@@ -23,15 +23,23 @@ test: build unit-tests fuzz-smoke e2e
 unit-tests: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
-# A short run of the layout reader's fuzz target; `make fuzz` runs it for longer.
+# Short runs of the fuzz targets (the layout reader's, the GPOS reader's, seeded with an installed
+# face's table); `make fuzz` runs the layout reader's for longer, `make fuzz-gpos` the other.
 FUZZ_SECONDS ?= 300
 FUZZ := build/fuzz/bin/layout_fuzz -dict=tests/fuzz/layout.dict -max_len=8192
+# A table that takes seconds to read is a fault too.
+GPOS_FUZZ := build/fuzz/bin/gpos_fuzz -timeout=5
+GPOS_SEED := build/fuzz/gpos-corpus/noto-sans-cjk-jp
 fuzz-corpus: build-fuzz
-	@mkdir -p build/fuzz/corpus && cp -n warning_screen/unit1.dfm build/fuzz/corpus/
+	@mkdir -p build/fuzz/corpus build/fuzz/gpos-corpus && cp -n warning_screen/unit1.dfm build/fuzz/corpus/
+	@[[ -s $(GPOS_SEED) ]] || tests/fuzz/gpos_seed.py "Noto Sans CJK JP" >$(GPOS_SEED)
 fuzz-smoke: fuzz-corpus
 	@$(FUZZ) -max_total_time=30 -print_final_stats=1 build/fuzz/corpus 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' ; test $${PIPESTATUS[0]} -eq 0
+	@$(GPOS_FUZZ) -max_total_time=30 -print_final_stats=1 build/fuzz/gpos-corpus 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' ; test $${PIPESTATUS[0]} -eq 0
 fuzz: fuzz-corpus
 	@$(FUZZ) -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus
+fuzz-gpos: fuzz-corpus
+	@$(GPOS_FUZZ) -max_total_time=$(FUZZ_SECONDS) build/fuzz/gpos-corpus
 
 e2e: build
 	@tests/e2e/run

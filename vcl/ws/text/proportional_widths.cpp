@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -12,10 +13,17 @@ namespace text {
 
 namespace {
 
-// Reads big-endian values of the table, refusing any read past its end.
+// Reads big-endian values of the table, refusing any read past its end and a walk longer than
+// the table can mean: a face has at most 65536 glyphs, and a malformed table whose coverage
+// ranges name them all over and over again would otherwise be walked for minutes. Beyond those
+// every glyph walked must be paid for by bytes of the table.
 class Table {
 public:
-    explicit Table(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+    explicit Table(std::span<const unsigned char> bytes)
+        : bytes_(bytes), walksLeft_(65536 + kWalksPerByte * bytes.size()) {}
+    void Walk() const {
+        if (walksLeft_-- == 0) throw std::out_of_range("GPOS");
+    }
     unsigned U16(std::size_t at) const {
         Need(at, 2);
         return (bytes_[at] << 8) | bytes_[at + 1];
@@ -27,7 +35,9 @@ private:
     void Need(std::size_t at, std::size_t n) const {
         if (at + n > bytes_.size()) throw std::out_of_range("GPOS");
     }
-    std::vector<unsigned char> bytes_;
+    static constexpr std::size_t kWalksPerByte = 4;
+    std::span<const unsigned char> bytes_;
+    mutable std::size_t walksLeft_;
 };
 
 constexpr unsigned kSinglePositioning = 1, kExtension = 9;
@@ -47,11 +57,15 @@ void ForCoverage(const Table& t, std::size_t at, Add add) {
     const unsigned format = t.U16(at), count = t.U16(at + 2);
     for (unsigned i = 0; i < count; ++i) {
         if (format == 1) {
+            t.Walk();
             add(t.U16(at + 4 + 2 * i), i);
         } else if (format == 2) {
             const std::size_t range = at + 4 + 6 * i;
             const unsigned first = t.U16(range), last = t.U16(range + 2), index = t.U16(range + 4);
-            for (unsigned g = first; g <= last; ++g) add(g, index + (g - first));
+            for (unsigned g = first; g <= last; ++g) {
+                t.Walk();
+                add(g, index + (g - first));
+            }
         }
     }
 }
@@ -69,12 +83,16 @@ void SinglePositioning(const Table& t, std::size_t at, std::map<unsigned, WidthA
 }  // namespace
 
 std::map<unsigned, WidthAdjustment> ProportionalWidths(FT_Face face) {
-    std::map<unsigned, WidthAdjustment> widths;
     FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) != 0 || length == 0) return widths;
+    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) != 0 || length == 0) return {};
     std::vector<unsigned char> bytes(length);
-    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, bytes.data(), &length) != 0) return widths;
-    const Table t(std::move(bytes));
+    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, bytes.data(), &length) != 0) return {};
+    return ProportionalWidths(bytes);
+}
+
+std::map<unsigned, WidthAdjustment> ProportionalWidths(std::span<const unsigned char> gpos) {
+    std::map<unsigned, WidthAdjustment> widths;
+    const Table t(gpos);
     try {
         const std::size_t features = t.U16(6), lookups = t.U16(8);
         for (unsigned f = 0, nf = t.U16(features); f < nf; ++f) {

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <map>
+#include <span>
 
 namespace text {
 
@@ -18,5 +19,7 @@ struct WidthAdjustment {
 
 // The face's adjustments by glyph; empty when it has none or its table is malformed.
 std::map<unsigned, WidthAdjustment> ProportionalWidths(FT_Face face);
+// The same from the bytes of a GPOS table, which come from the font file as they are.
+std::map<unsigned, WidthAdjustment> ProportionalWidths(std::span<const unsigned char> gpos);
 
 }  // namespace text

@@ -4,21 +4,22 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup build run test unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e bench format clean $(addprefix build-,$(BUILDS) test fuzz)
+.PHONY: setup build run test unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized bench format clean \
+	$(addprefix build-,$(BUILDS) linux-asan test fuzz)
 
 setup:
 	@scripts/setup
 
 build: setup $(addprefix build-,$(BUILDS))
 
-$(addprefix build-,$(BUILDS) test fuzz): build-%: setup
+$(addprefix build-,$(BUILDS) linux-asan test fuzz): build-%: setup
 	@cmake --preset $* >/dev/null
 	@cmake --build build/$* -j $(JOBS)
 
 run: build-linux
 	@scripts/demo
 
-test: build unit-tests fuzz-smoke e2e
+test: build unit-tests fuzz-smoke e2e e2e-sanitized
 
 unit-tests: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
@@ -43,6 +44,14 @@ fuzz-gpos: fuzz-corpus
 
 e2e: build
 	@tests/e2e/run
+
+# The Linux executable built with ASan and UBSan, through scenarios of both suites that see it
+# paint, count and close (and on X11 show the notice too): a sanitizer's report, leaks
+# included, fails them.
+SANITIZED := KIKEN_EXECUTABLE=$(CURDIR)/build/linux-asan/bin/kiken
+e2e-sanitized: build build-linux-asan
+	@$(SANITIZED) tests/e2e/x11/run "early close of the warning screen" "notice dismissed by closing it"
+	@$(SANITIZED) tests/e2e/wayland/run "pixels per inch" "dismissed with Escape"
 
 bench: build-linux
 	@bench/run

@@ -15,10 +15,10 @@ import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
-from xsession import BELLCOUNT, Failure, check, claim_display, stop_process, wait_until  # noqa: E402,F401
+from xsession import (BELLCOUNT, KIKEN, Failure, check, check_no_sanitizer_report, claim_display,  # noqa: E402,F401
+                      stop_process, wait_until)
 
 ROOT = Path(__file__).resolve().parents[3]
-KIKEN = ROOT / "build" / "linux" / "bin" / "kiken"
 USER = "wlkiken"
 WIDTH, HEIGHT = 1280, 800
 
@@ -199,9 +199,11 @@ class Session:
 
     def exit_status(self, timeout):
         try:
-            return self.kiken.wait(timeout)
+            status = self.kiken.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"kiken still runs {timeout} s later")
+        check_no_sanitizer_report(self.dir / "kiken.log")
+        return status
 
     def close(self):
         for process in reversed(self.processes):

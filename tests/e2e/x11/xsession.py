@@ -16,7 +16,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
 BIN = ROOT / "build" / "linux" / "bin"
-KIKEN = BIN / "kiken"
+# The program under test; KIKEN_EXECUTABLE names another build of it (the sanitized one).
+KIKEN = Path(os.environ.get("KIKEN_EXECUTABLE", BIN / "kiken")).resolve()
 BELLCOUNT = BIN / "bellcount"
 SELECTION = BIN / "selection"
 WIDTH, HEIGHT = 1280, 1024
@@ -33,6 +34,12 @@ class Failure(AssertionError):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def check_no_sanitizer_report(log):
+    """A sanitized build reports what it found on stderr: any report fails the scenario."""
+    report = re.search(r"^.*(?:Sanitizer|runtime error:).*$", log.read_text(errors="replace"), re.M)
+    check(report is None, f"sanitizer: {report and report.group(0)}")
 
 
 def wait_until(condition, timeout, what, step=0.05):
@@ -328,9 +335,11 @@ class Session:
 
     def exit_status(self, timeout):
         try:
-            return self.kiken.wait(timeout)
+            status = self.kiken.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"kiken still runs {timeout} s later")
+        check_no_sanitizer_report(self.dir / "kiken.log")
+        return status
 
     def save_state(self):
         """The window tree and the program's windows' properties, for a failure's post-mortem."""

@@ -49,7 +49,7 @@ e2e: build
 # paint, count and close (and on X11 show the notice too): a sanitizer's report, leaks
 # included, fails them.
 SANITIZED := KIKEN_EXECUTABLE=$(CURDIR)/build/linux-asan/bin/kiken
-e2e-sanitized: build build-linux-asan
+e2e-sanitized: build-linux build-linux-asan
 	@$(SANITIZED) tests/e2e/x11/run "early close of the warning screen" "notice dismissed by closing it"
 	@$(SANITIZED) tests/e2e/wayland/run "pixels per inch" "dismissed with Escape"
 

@@ -76,8 +76,15 @@ void TApplication::Run() {
     while (!terminated_) Dispatch();
 }
 
+// A window system's error while running is reported as an event handler's is, and the program
+// goes on; one that cost the connection ends the program, since nothing can be shown.
 void TApplication::Dispatch() {
-    backend_.WaitAndDispatch();
+    try {
+        backend_.WaitAndDispatch();
+    } catch (const ws::WindowSystemError& error) {
+        if (error.connectionLost()) throw;
+        HandleException();
+    }
     while (!afterDispatch_.empty()) {
         const std::exception_ptr error = afterDispatch_.front();
         afterDispatch_.erase(afterDispatch_.begin());
@@ -151,6 +158,7 @@ void TApplication::MessageDialog(const ws::MessageSpec& message, ws::Window* own
             }
         } modal{*this};
         window = backend_.CreateMessageWindow(message, owner, events);
+        events.Attach(window.get());
         messages_.push_back(window.get());
         struct Open {
             std::vector<ws::Window*>& messages;
@@ -158,6 +166,10 @@ void TApplication::MessageDialog(const ws::MessageSpec& message, ws::Window* own
         } open{messages_};
         while (!events.Done() && !terminated_) Dispatch();
     }
+}
+
+bool TApplication::TakesInput(const ws::Window* window) const {
+    return std::find(disabled_.begin(), disabled_.end(), window) == disabled_.end();
 }
 
 std::vector<ws::Window*> TApplication::DisableWindows() {

@@ -59,6 +59,13 @@ public:
     // Shows a modal message and dispatches events until it is dismissed or termination is
     // requested. The program's windows take no input meanwhile.
     void MessageDialog(const ws::MessageSpec& message, ws::Window* owner);
+    // Whether the window takes keyboard and mouse input: not from behind an open message.
+    bool TakesInput(const ws::Window* window) const;
+
+    // Minimizing any of the program's windows minimizes the program: every window goes,
+    // open messages included; restoring brings them all back.
+    void Minimize();
+    void Restore();
 
 private:
     void CreateMainWindow(TForm& form);
@@ -66,8 +73,6 @@ private:
     void Dispatch();
     // Disables every window of the program not yet disabled by an open message; returns those.
     std::vector<ws::Window*> DisableWindows();
-    void Minimize();
-    void Restore();
 
     void OnCloseRequest() override;
     void OnMinimize() override;

@@ -134,6 +134,9 @@ void TForm::OnPaint(ws::Canvas& canvas) {
     }
 }
 
+void TForm::OnMinimize() { Application->Minimize(); }
+void TForm::OnRestore() { Application->Restore(); }
+
 void TForm::OnCloseRequest() {
     try {
         Close();

@@ -83,6 +83,9 @@ private:
 
     void OnPaint(ws::Canvas& canvas) override;
     void OnCloseRequest() override;
+    // Minimizing any of the program's windows minimizes the program.
+    void OnMinimize() override;
+    void OnRestore() override;
 
     AnsiString caption_;
     TWindowState windowState_ = wsNormal;

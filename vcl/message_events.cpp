@@ -5,6 +5,7 @@
 #include "vcl/sysutils.h"
 
 void MessageEvents::OnKey(ws::Key key, unsigned modifiers) {
+    if (!Application->TakesInput(window_)) return;
     try {
         if (key == ws::Key::Enter || key == ws::Key::Escape) {
             done_ = true;
@@ -17,6 +18,13 @@ void MessageEvents::OnKey(ws::Key key, unsigned modifiers) {
         Application->HandleException();
     }
 }
+
+void MessageEvents::OnButton(int) {
+    if (Application->TakesInput(window_)) done_ = true;
+}
+
+void MessageEvents::OnMinimize() { Application->Minimize(); }
+void MessageEvents::OnRestore() { Application->Restore(); }
 
 AnsiString MessageCopyText(const ws::MessageSpec& message) {
     const AnsiString divider("---------------------------\r\n");

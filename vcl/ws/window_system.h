@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,20 @@ public:
     virtual void Draw(int x, int y, const Image& image) = 0;
 };
 
+// An error the window system reported about one of the program's own requests while it runs
+// (an X protocol error: a fault of the program, never ignored). Where the system ended the
+// connection for it (Wayland does for every protocol error) connectionLost is set: nothing can
+// be shown any more.
+class WindowSystemError : public std::runtime_error {
+public:
+    WindowSystemError(const std::string& what, bool connectionLost)
+        : std::runtime_error(what), connectionLost_(connectionLost) {}
+    bool connectionLost() const { return connectionLost_; }
+
+private:
+    bool connectionLost_;
+};
+
 // What a backend reports about one of its windows. Called on the loop's thread from inside
 // Backend::WaitAndDispatch; implementations must not let exceptions escape.
 class WindowEvents {
@@ -117,15 +132,19 @@ public:
     // so the core opens no message and runs no loop inside it.
     virtual void OnPaint(Canvas&) {}
     virtual void OnCloseRequest() {}
+    // Input is reported on the window the system gives it to, enabled or not: the core, not the
+    // backend, refuses input to a window behind an open message.
     virtual void OnKey(Key, unsigned /*modifiers*/) {}
     virtual void OnButton(int /*index*/) {}
-    // The user asked to minimize or restore the program (its taskbar entry, or any of its
-    // windows); reported to the application's window only. The core carries it out through
-    // Window::Show on every window of the program. Not reported where the system does not tell
-    // a program (Wayland).
+    // The user or the window manager minimized or restored one of the program's windows (the
+    // taskbar entry's included); reported on that window, enabled or not. The window does not
+    // follow by itself: the core carries it out through Window::Show on every window of the
+    // program. Not reported where the system does not tell a program (Wayland).
     virtual void OnMinimize() {}
     virtual void OnRestore() {}
-    // The user's session is ending (log-off or shut-down; on Wayland, the compositor is gone).
+    // The user's session is ending (log-off or shut-down), or the window system is gone (the X
+    // server or the compositor ended, or closed the connection); reported on the application's
+    // window. The program ends quietly, with status 0, as a program whose session ended does.
     virtual void OnSessionEnd() {}
 };
 
@@ -146,14 +165,16 @@ public:
     // 255 is opaque; the whole window, text included, is seen through alike. Where the system
     // has no per-window opacity the window stays opaque.
     virtual void SetOpacity(std::uint8_t alpha) = 0;
-    // A disabled window (the program's windows behind an open message) takes no keyboard or
-    // mouse input; where the system gives it the keyboard anyway, the backend may hand it on to
-    // the message in front. Nor does it carry out by itself what the user or the window manager
-    // asks of it: minimize and restore, of whichever of the program's windows they are asked,
-    // reach the core as the taskbar entry's OnMinimize and OnRestore (where the system reports
-    // them at all), and a close request as OnCloseRequest; the window's state changes only when
-    // the core calls Show. That way the core moves every window of the program together, open
-    // messages included, and a message can never be left minimized behind a restored program.
+    // A disabled window is one of the program's windows behind an open message. The core
+    // refuses its input; the backend still reports what the system gives it (where the system
+    // gives it the keyboard, the backend may hand the keyboard on to the message in front), and
+    // may show that it takes none (a drawn button is not pressed). No window carries out by
+    // itself what the user or the window manager asks of it: minimize and restore reach the
+    // core as OnMinimize and OnRestore of the window they were asked of (where the system
+    // reports them at all), a close request as OnCloseRequest; the window's state changes only
+    // when the core calls Show. That way the core moves every window of the program together,
+    // open messages included, and a message can never be left minimized behind a restored
+    // program.
     virtual void SetEnabled(bool enabled) = 0;
     virtual void Invalidate(const Rect& rect) = 0;
 };
@@ -207,7 +228,13 @@ public:
     // A repeating timer; null when the system has none to give.
     virtual std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onTick) = 0;
 
-    // Waits until at least one event or timer tick has been dispatched, then returns.
+    // Waits until at least one event or timer tick has been dispatched, then returns. Paints
+    // that are due go before due timers; while a window just asked to show waits for its first
+    // paint, timers wait too (2 s at most), so the first picture is the one the program started
+    // with. When the window system is gone, it reports OnSessionEnd on the application's window
+    // and returns; it must not end the process itself, nor print anything. An error the system
+    // reports about the program's own requests is thrown as WindowSystemError, once per error;
+    // races with windows others destroy (X11's BadWindow) are nobody's error and are not thrown.
     virtual void WaitAndDispatch() = 0;
 
     // The default alert sound, exactly once per call, and returns at once. On Linux: the sound

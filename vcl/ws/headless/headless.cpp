@@ -146,13 +146,14 @@ void HeadlessBackend::At(Millis at, std::function<void()> action) {
     actions_.push_back({at, actionOrder_++, std::move(action)});
 }
 
+// Input reaches the window it is given to, enabled or not, as on a real system; refusing it is
+// the core's part.
 void HeadlessBackend::PressKey(SimWindow& window, ws::Key key, unsigned modifiers) {
-    // A disabled window takes no input.
-    if (window.events != nullptr && window.enabled) window.events->OnKey(key, modifiers);
+    if (window.events != nullptr) window.events->OnKey(key, modifiers);
 }
 
 void HeadlessBackend::ClickButton(SimWindow& dialog, int index) {
-    if (dialog.events != nullptr && dialog.enabled) dialog.events->OnButton(index);
+    if (dialog.events != nullptr) dialog.events->OnButton(index);
 }
 
 // The system delivers a close request to any window, enabled or not.
@@ -169,11 +170,11 @@ void HeadlessBackend::RestoreApp() {
 }
 
 void HeadlessBackend::MinimizeWindow(SimWindow& window) {
-    if (!window.destroyed) MinimizeApp();
+    if (window.events != nullptr) window.events->OnMinimize();
 }
 
 void HeadlessBackend::RestoreWindow(SimWindow& window) {
-    if (!window.destroyed) RestoreApp();
+    if (window.events != nullptr) window.events->OnRestore();
 }
 
 void HeadlessBackend::EndSession() {

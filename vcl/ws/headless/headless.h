@@ -98,8 +98,8 @@ public:
     void RequestClose(SimWindow& window);
     void MinimizeApp();
     void RestoreApp();
-    // The window manager's minimize or restore of any of the program's windows, enabled or not:
-    // the window does not act on it; the core hears it as the taskbar entry's.
+    // The window manager's minimize or restore of any of the program's windows, enabled or not,
+    // reported on that window, which does not act on it by itself.
     void MinimizeWindow(SimWindow& window);
     void RestoreWindow(SimWindow& window);
     void EndSession();

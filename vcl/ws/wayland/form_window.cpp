@@ -69,10 +69,6 @@ ws::Size FormWindow::ChooseSize(ws::Size suggested, bool maximized) {
     return restored_;
 }
 
-void FormWindow::OnKey(const KeyInput& key) {
-    if (enabled()) events_.OnKey(key.key, key.modifiers);
-}
-
 void FormWindow::Paint(PixelCanvas& canvas) { events_.OnPaint(canvas); }
 
 }  // namespace wayland

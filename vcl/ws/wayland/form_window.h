@@ -30,8 +30,6 @@ public:
     void Show(ws::WindowState state) override;
     void Invalidate(const ws::Rect&) override { MarkDirty(); }
 
-    void OnKey(const KeyInput& key) override;
-
 private:
     ws::Size ChooseSize(ws::Size suggested, bool maximized) override;
     void SetUpRole() override;

@@ -1,28 +1,38 @@
 #include "vcl/ws/wayland/message_window.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "vcl/ws/drawn_message/message_look.h"
 
 namespace wayland {
 
+namespace {
+
+// Half the output's width, in buffer pixels.
+int MaxTextWidth(const Connection& connection) {
+    const ws::Size output = connection.OutputSize();
+    return (output.width > 0 ? output.width : 1280) * connection.Scale() / 2;
+}
+
+}  // namespace
+
 MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& message, Toplevel* parent,
                              int pixelsPerInch, ws::WindowEvents& events)
     : Toplevel(Kind::Dialog, context, events),
       font_(context.fonts.MessageFont(pixelsPerInch)),
-      parent_(parent != nullptr ? parent->role() : nullptr),
-      focused_(message.defaultButton) {
+      layout_(drawn_message::LayOutMessage(message, font_, MaxTextWidth(context.connection), pixelsPerInch)),
+      parent_(parent),
+      input_(layout_, message.defaultButton, events) {
     const int factor = scale();
-    const ws::Size output = context.connection.OutputSize();
-    const int maxTextWidth = output.width > 0 ? output.width * factor / 2 : 640 * factor;
-    layout_ = drawn_message::LayOutMessage(message, font_, maxTextWidth, pixelsPerInch);
     logicalSize_ = {(layout_.size.width + factor - 1) / factor, (layout_.size.height + factor - 1) / factor};
     SetTitle(message.caption.ToUtf8());
     MapRole();
 }
 
 void MessageWindow::SetUpRole() {
-    if (parent_ != nullptr) xdg_toplevel_set_parent(role(), parent_);
+    const std::vector<Toplevel*>& windows = context_.windows.all();
+    if (std::find(windows.begin(), windows.end(), parent_) != windows.end() && parent_->shown())
+        xdg_toplevel_set_parent(role(), parent_->role());
     xdg_toplevel_set_min_size(role(), logicalSize_.width, logicalSize_.height);
     xdg_toplevel_set_max_size(role(), logicalSize_.width, logicalSize_.height);
     SetDecoration(ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
@@ -35,39 +45,13 @@ void MessageWindow::Show(ws::WindowState state) {
         MapRole();
 }
 
-int MessageWindow::ButtonAt(int x, int y) const {
-    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
-        const ws::Rect& r = layout_.buttons[i].rect;
-        if (x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom()) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-void MessageWindow::OnKey(const KeyInput& key) {
-    if (!enabled()) return;
-    if (key.space && focused_ >= 0 && key.modifiers == ws::kNoModifier)
-        events_.OnButton(focused_);
-    else
-        events_.OnKey(key.key, key.modifiers);
-}
-
 void MessageWindow::OnPointerButton(bool pressed) {
-    const int at = ButtonAt(static_cast<int>(pointerX_), static_cast<int>(pointerY_));
-    if (pressed) {
-        if (!enabled()) return;
-        pressed_ = at;
-        if (pressed_ >= 0) focused_ = pressed_;
-        MarkDirty();
-        return;
-    }
-    if (pressed_ < 0) return;
-    const int was = std::exchange(pressed_, -1);
     MarkDirty();
-    if (enabled() && at == was) events_.OnButton(was);
+    input_.OnPointerButton(pressed, static_cast<int>(pointerX_), static_cast<int>(pointerY_), enabled());
 }
 
 void MessageWindow::Paint(PixelCanvas& canvas) {
-    drawn_message::PaintMessage(canvas, canvas.ClientSize(), layout_, font_, {pressed_, focused_});
+    drawn_message::PaintMessage(canvas, canvas.ClientSize(), layout_, font_, input_.state());
 }
 
 }  // namespace wayland

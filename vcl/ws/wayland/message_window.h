@@ -7,6 +7,7 @@
 // are the compositor's where it offers them.
 #pragma once
 
+#include "vcl/ws/drawn_message/message_input.h"
 #include "vcl/ws/drawn_message/message_layout.h"
 #include "vcl/ws/wayland/toplevel.h"
 
@@ -23,21 +24,20 @@ public:
     void Show(ws::WindowState state) override;
     void Invalidate(const ws::Rect&) override { MarkDirty(); }
 
-    void OnKey(const KeyInput& key) override;
+    void OnKey(const linux_ws::KeyInput& key) override { input_.OnKey(key); }
     void OnPointerButton(bool pressed) override;
 
 private:
     ws::Size ChooseSize(ws::Size, bool) override { return logicalSize_; }
     void SetUpRole() override;
     void Paint(PixelCanvas& canvas) override;
-    int ButtonAt(int x, int y) const;
 
     const text::Font& font_;
     drawn_message::MessageLayout layout_;
     ws::Size logicalSize_;
-    xdg_toplevel* parent_;
-    int focused_;
-    int pressed_ = -1;  // the button held down by the pointer
+    // The parent's role is made anew each time it is shown: it is looked up when this one's is.
+    Toplevel* parent_;
+    drawn_message::MessageInput input_;
 };
 
 }  // namespace wayland

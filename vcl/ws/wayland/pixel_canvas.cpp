@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vcl/ws/linux/font_handle.h"
+
 namespace wayland {
 
 void PixelCanvas::FillRect(const ws::Rect& rect, ws::Rgb color) {
@@ -13,7 +15,7 @@ void PixelCanvas::FillRect(const ws::Rect& rect, ws::Rgb color) {
 }
 
 void PixelCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) {
-    TextOutUtf8(x, y, text.ToUtf8(), static_cast<const FontHandle&>(font).font, color);
+    TextOutUtf8(x, y, text.ToUtf8(), static_cast<const linux_ws::FontHandle&>(font).font, color);
 }
 
 void PixelCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const text::Font& font, ws::Rgb color) {

@@ -16,12 +16,6 @@ struct Pixels {
     ws::Size size;
 };
 
-// The handle the core holds; the font itself stays in the library.
-struct FontHandle : ws::Font {
-    explicit FontHandle(const text::Font& open) : font(open) {}
-    const text::Font& font;
-};
-
 class PixelCanvas : public ws::Canvas {
 public:
     explicit PixelCanvas(Pixels pixels) : pixels_(pixels) {}

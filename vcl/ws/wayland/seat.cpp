@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "vcl/ws/linux/shortcut_keys.h"
+
 namespace wayland {
 
 const wl_seat_listener Seat::kSeatListener = {
@@ -33,7 +35,8 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
             if (state != WL_KEYBOARD_KEY_STATE_PRESSED || self->state_ == nullptr) return;
             // The window may be destroyed by what it reports; nothing of it is used after.
             if (Toplevel* window = self->windows_.Find(self->keyboardFocus_))
-                window->OnKey(TranslateKey(self->state_, key + 8));  // evdev codes are 8 below XKB's
+                window->OnKey(
+                    linux_ws::TranslateKey(self->state_, key + 8));  // evdev codes are 8 below XKB's
         },
     .modifiers =
         [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "vcl/ws/linux/key_input.h"
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/connection.h"
-#include "vcl/ws/wayland/keyboard.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
 #include "vcl/ws/wayland/shm_buffer.h"
 
@@ -64,7 +64,7 @@ public:
     void SetIcon(const ws::Image&) override {}
     void SetTitle(const std::string& utf8);
 
-    virtual void OnKey(const KeyInput&) {}
+    virtual void OnKey(const linux_ws::KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
     // The left button, at the pointer's place.
     virtual void OnPointerButton(bool /*pressed*/) {}
     void OnPointerMotion(double x, double y);

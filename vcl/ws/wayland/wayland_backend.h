@@ -1,6 +1,5 @@
-// The Wayland window system: xdg-shell toplevels painted into wl_shm buffers, xkbcommon keys,
-// the seat's selection as the clipboard, the sound server's alert sound, and timers kept by
-// the loop on a monotonic clock.
+// The Wayland window system: xdg-shell toplevels painted into wl_shm buffers, the seat's
+// keyboard and pointer, the seat's selection as the clipboard, the sound server's alert sound.
 //
 // Pixels per inch are 96 times the output's scale: a Wayland desktop sets its density by the
 // scale, and the surfaces are painted at that many pixels per logical one.
@@ -8,15 +7,12 @@
 
 #include <memory>
 
-#include "vcl/ws/sound/alert_sound.h"
-#include "vcl/ws/text/text.h"
-#include "vcl/ws/timer_queue.h"
+#include "vcl/ws/linux/linux_backend.h"
 #include "vcl/ws/wayland/app_window.h"
 #include "vcl/ws/wayland/clipboard.h"
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/seat.h"
 #include "vcl/ws/wayland/toplevel.h"
-#include "vcl/ws/window_system.h"
 
 namespace wayland {
 
@@ -24,13 +20,10 @@ namespace wayland {
 // what the program needs.
 std::unique_ptr<ws::Backend> OpenWaylandBackend();
 
-class WaylandBackend : public ws::Backend {
+class WaylandBackend : public linux_ws::LinuxBackend {
 public:
     WaylandBackend();
 
-    AnsiString ExecutablePath() override;
-    std::optional<std::string> LoadResource(const std::string& name) override;
-    ws::ShowRequest StartupShowRequest() override { return ws::ShowRequest::Default; }
     int PixelsPerInch() override { return 96 * connection_.Scale(); }
 
     std::unique_ptr<ws::Window> CreateAppWindow(ws::WindowEvents& events) override;
@@ -38,32 +31,31 @@ public:
     std::unique_ptr<ws::Window> CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
                                                     ws::WindowEvents& events) override;
 
-    std::unique_ptr<ws::Font> CreateFont(const ws::FontSpec& font) override;
-    ws::Size TextExtent(const ws::Font& font, const AnsiString& text) override;
-    bool IsSubstitute(const ws::Font& font) override;
-
-    std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick) override;
-    void WaitAndDispatch() override;
-
     // The sound server's alert sound. Wayland has no bell of its own: without a server, nothing
     // is heard.
     void Beep() override;
     bool SetClipboardText(const AnsiString& text) override;
 
 private:
-    static ws::TimerQueue::TimePoint Now();
-    void PaintDirtyWindows();
-    void OnConnectionLost();
+    // Events already read stay in libwayland's queue, where poll cannot see them: the queue is
+    // emptied before the loop sleeps, and reading is announced with prepare_read so nothing is
+    // read behind its back.
+    bool DispatchPending() override;
+    void PaintDirtyWindows() override;
+    bool AwaitsFirstPaint() const override;
+    bool Flush() override;
+    bool PrepareToWait() override { return wl_display_prepare_read(connection_.display()) == 0; }
+    int fd() const override { return wl_display_get_fd(connection_.display()); }
+    bool FinishWait(bool readable) override;
+    std::vector<pollfd> OtherDescriptors() const override { return clipboard_.PendingWrites(); }
+    void OnOtherDescriptors(const std::vector<pollfd>& polled) override { clipboard_.WriteMore(polled); }
+    std::string TakeError() override;
+    void OnIdle() override;
 
     Connection connection_;
-    text::FontLibrary fonts_;
     WindowList windows_;
     std::unique_ptr<Seat> seat_;
     Clipboard clipboard_;
-    sound::AlertSound alertSound_;
-    ws::TimerQueue timers_;
-    AppWindow* appWindow_ = nullptr;
-    bool connectionLost_ = false;
 };
 
 }  // namespace wayland

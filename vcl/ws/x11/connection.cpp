@@ -1,5 +1,6 @@
 #include "vcl/ws/x11/connection.h"
 
+#include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -15,23 +16,47 @@ namespace x11 {
 
 namespace {
 
-// NOTE: a request about a window the user or the window manager has just destroyed fails
-// with BadWindow; the default handler would end the program for it. Such races are harmless.
-int IgnoreProtocolError(Display*, XErrorEvent*) { return 0; }
+// Xlib reports errors to one handler for the whole process; the program has one connection.
+Connection* current = nullptr;
+
+// Xlib would print a line and end the program with status 1.
+int QuietIoError(Display*) { return 0; }
 
 }  // namespace
+
+// NOTE: a request about a window another client has just destroyed (a clipboard requestor, a
+// window manager's frame, ours destroyed by xkill-like tools) fails with BadWindow, and one for
+// the keyboard with BadMatch when its window is unmapped meanwhile: such races are nobody's
+// fault. Any other error is a fault of the program's own requests.
+int Connection::OnProtocolError(Display* display, XErrorEvent* error) {
+    if (current == nullptr || error->error_code == BadWindow ||
+        (error->error_code == BadMatch && error->request_code == X_SetInputFocus) || !current->error_.empty())
+        return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    char request[256] = {};
+    const std::string code = std::to_string(error->request_code);
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), code.c_str(), request, sizeof request);
+    current->error_ = std::string("X protocol error: ") + text + " in request " + request;
+    return 0;
+}
+
+void Connection::OnConnectionLost(Display*, void* self) { static_cast<Connection*>(self)->lost_ = true; }
 
 Connection::Connection() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') throw std::runtime_error("DISPLAY is not set");
     display_.reset(XOpenDisplay(name));
     if (!display_) throw std::runtime_error("cannot open display \"" + std::string(name) + "\"");
-    XSetErrorHandler(IgnoreProtocolError);
+    current = this;
+    XSetErrorHandler(OnProtocolError);
+    XSetIOErrorHandler(QuietIoError);
+    XSetIOErrorExitHandler(display(), OnConnectionLost, this);
     XrmInitialize();
     atoms_ = std::make_unique<Atoms>(display());
 }
 
-Connection::~Connection() = default;
+Connection::~Connection() { current = nullptr; }
 
 int Connection::PixelsPerInch() const {
     if (const char* resources = XResourceManagerString(display())) {

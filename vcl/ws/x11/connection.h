@@ -5,6 +5,8 @@
 #include "vcl/ws/x11/xlib.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/ws/window_system.h"
@@ -27,6 +29,12 @@ public:
     Visual* visual() const { return DefaultVisual(display(), screen()); }
     Colormap colormap() const { return DefaultColormap(display(), screen()); }
     int depth() const { return DefaultDepth(display(), screen()); }
+
+    // Whether the connection to the server is gone (the server ended or dropped the program).
+    bool lost() const { return lost_; }
+    // The first protocol error the server reported about the program's own requests since the
+    // last call, as one line; empty when none.
+    std::string TakeError() { return std::exchange(error_, {}); }
 
     // Xft.dpi when the user set it, else the density the screen's physical size gives.
     int PixelsPerInch() const;
@@ -51,10 +59,14 @@ private:
         void operator()(Display* d) const { XCloseDisplay(d); }
     };
     std::vector<ws::Rect> Monitors(bool primaryFirst) const;
+    static int OnProtocolError(Display* display, XErrorEvent* error);
+    static void OnConnectionLost(Display*, void* self);
 
     std::unique_ptr<Display, CloseDisplay> display_;
     std::unique_ptr<Atoms> atoms_;
     Time lastEventTime_ = CurrentTime;
+    bool lost_ = false;
+    std::string error_;
 };
 
 }  // namespace x11

@@ -9,10 +9,6 @@ FontCache::~FontCache() {
         if (xft != nullptr) XftFontClose(connection_.display(), xft);
 }
 
-ws::Size FontCache::Extent(const text::Font& font, const std::string& utf8) const {
-    return {font.Advance(utf8), font.height()};
-}
-
 void FontCache::Draw(XftDraw* draw, const XftColor* color, int x, int y, const std::string& utf8,
                      const text::Font& font) {
     const int baseline = y + font.ascent();

@@ -13,26 +13,17 @@
 
 namespace x11 {
 
-// The handle the core holds; the font itself stays in the cache.
-struct FontHandle : ws::Font {
-    explicit FontHandle(const text::Font& open) : font(open) {}
-    const text::Font& font;
-};
-
 class FontCache {
 public:
-    explicit FontCache(Connection& connection) : connection_(connection) {}
+    FontCache(Connection& connection, text::FontLibrary& library)
+        : connection_(connection), library_(library) {}
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // Throws EOutOfResources when not even a substitute can be opened.
-    const text::Font& Get(const ws::FontSpec& font) { return library_.Get(font); }
     // The font of message windows: a Japanese UI face of 9 points.
     const text::Font& MessageFont(int pixelsPerInch) { return library_.MessageFont(pixelsPerInch); }
 
-    // The advance width of the text and the font's height.
-    ws::Size Extent(const text::Font& font, const std::string& utf8) const;
     // Draws the text with its top-left corner at x, y.
     void Draw(XftDraw* draw, const XftColor* color, int x, int y, const std::string& utf8,
               const text::Font& font);
@@ -41,7 +32,7 @@ private:
     XftFont* XftFor(const text::Face& face);
 
     Connection& connection_;
-    text::FontLibrary library_;
+    text::FontLibrary& library_;
     // Closed before the library's faces, which they draw with.
     std::map<const text::Face*, XftFont*> xft_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "vcl/ws/x11/keys.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {
@@ -109,12 +108,6 @@ void FormWindow::Handle(const XEvent& event) {
             if (ws::Size size{event.xconfigure.width, event.xconfigure.height}; size != size_) {
                 size_ = size;
                 MarkDirty();
-            }
-            return;
-        case KeyPress:
-            if (enabled()) {
-                const KeyInput key = TranslateKey(event.xkey);
-                events_.OnKey(key.key, key.modifiers);
             }
             return;
     }

@@ -1,7 +1,6 @@
 #include "vcl/ws/x11/message_window.h"
 
 #include "vcl/ws/drawn_message/message_look.h"
-#include "vcl/ws/x11/keys.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {
@@ -43,9 +42,9 @@ MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, F
     : PaintedWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
-      focused_(message.defaultButton) {
-    monitor_ = HomeMonitor(connection, registry);
-    layout_ = drawn_message::LayOutMessage(message, font_, monitor_.width / 2, connection.PixelsPerInch());
+      monitor_(HomeMonitor(connection, registry)),
+      layout_(drawn_message::LayOutMessage(message, font_, monitor_.width / 2, connection.PixelsPerInch())),
+      input_(layout_, message.defaultButton, events) {
     place_ = Centred(monitor_, layout_.size, {});
     XMoveResizeWindow(display(), id(), place_.left, place_.top, static_cast<unsigned>(place_.width),
                       static_cast<unsigned>(place_.height));
@@ -85,52 +84,30 @@ void MessageWindow::CentreFrame() {
     XMoveWindow(display(), id(), place_.left, place_.top);
 }
 
-int MessageWindow::ButtonAt(int x, int y) const {
-    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
-        const ws::Rect& r = layout_.buttons[i].rect;
-        if (x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom()) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 void MessageWindow::Handle(const XEvent& event) {
     switch (event.type) {
         case MapNotify:
             PaintedWindow::Handle(event);
             Activate();
             return;
-        case KeyPress: {
-            if (!enabled()) return;
-            const KeyInput key = TranslateKey(event.xkey);
-            if (key.space && focused_ >= 0 && key.modifiers == ws::kNoModifier)
-                events_.OnButton(focused_);
-            else
-                events_.OnKey(key.key, key.modifiers);
-            return;
-        }
         case PropertyNotify:
             if (event.xproperty.atom == atoms()._NET_FRAME_EXTENTS) CentreFrame();
             break;
         case ButtonPress:
-            if (!enabled() || event.xbutton.button != Button1) return;
-            pressed_ = ButtonAt(event.xbutton.x, event.xbutton.y);
-            if (pressed_ >= 0) focused_ = pressed_;
-            MarkDirty();
+        case ButtonRelease:
+            if (event.xbutton.button == Button1) {
+                MarkDirty();
+                input_.OnPointerButton(event.type == ButtonPress, event.xbutton.x, event.xbutton.y,
+                                       enabled());
+            }
             return;
-        case ButtonRelease: {
-            if (event.xbutton.button != Button1 || pressed_ < 0) return;
-            const int pressed = std::exchange(pressed_, -1);
-            MarkDirty();
-            if (enabled() && ButtonAt(event.xbutton.x, event.xbutton.y) == pressed) events_.OnButton(pressed);
-            return;
-        }
     }
     PaintedWindow::Handle(event);
 }
 
 void MessageWindow::PaintBuffer() {
     BufferCanvas canvas(connection_, fonts_, buffer());
-    drawn_message::PaintMessage(canvas, layout_.size, layout_, font_, {pressed_, focused_});
+    drawn_message::PaintMessage(canvas, layout_.size, layout_, font_, input_.state());
 }
 
 }  // namespace x11

@@ -2,6 +2,7 @@
 // push buttons, the default one focused. It paints itself; presses go to the core.
 #pragma once
 
+#include "vcl/ws/drawn_message/message_input.h"
 #include "vcl/ws/drawn_message/message_layout.h"
 #include "vcl/ws/x11/fonts.h"
 #include "vcl/ws/x11/painted_window.h"
@@ -18,19 +19,18 @@ public:
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;
+    void OnKey(const linux_ws::KeyInput& key) override { input_.OnKey(key); }
 
 private:
     void CentreFrame();
-    int ButtonAt(int x, int y) const;
     void PaintBuffer() override;
 
     FontCache& fonts_;
     const text::Font& font_;
-    drawn_message::MessageLayout layout_;
     ws::Rect monitor_;
+    drawn_message::MessageLayout layout_;
     ws::Rect place_;  // the window's own place, inside the frame
-    int focused_;
-    int pressed_ = -1;  // the button held down by the mouse
+    drawn_message::MessageInput input_;
 };
 
 }  // namespace x11

@@ -22,12 +22,8 @@ void PaintedWindow::PaintIfDirty() {
     if (dirty_ && mapped()) Repaint();
 }
 
-// NOTE: a window manager that never shows the window (or takes long to) must not stop the
-// timers for good, so the wait for the first paint has a limit.
 bool PaintedWindow::AwaitsFirstPaint() const {
-    constexpr auto kLongestWait = std::chrono::seconds(2);
-    return !withdrawn() && !iconic() && paintedAt_ < mapRequestedAt() &&
-           std::chrono::steady_clock::now() - mapRequestedAt() < kLongestWait;
+    return !withdrawn() && !iconic() && paintedAt_ < mapRequestedAt();
 }
 
 void PaintedWindow::Repaint() {

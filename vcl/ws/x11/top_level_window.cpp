@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "vcl/module.h"
+#include "vcl/ws/linux/program_name.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {
@@ -37,7 +37,7 @@ TopLevelWindow::TopLevelWindow(Kind kind, Connection& connection, WindowRegistry
     }
     // The program's name and class, as X programs give them: its file name, and the same with
     // a capital first letter.
-    std::string name = ExecutableFileName();
+    std::string name = linux_ws::ProgramName();
     std::string programClass = name;
     if (!programClass.empty())
         programClass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -108,12 +108,10 @@ void TopLevelWindow::OnWmStateChanged() {
     const bool iconic = state.front() == IconicState;
     if (iconic == iconicAsked_) return;
     iconicAsked_ = iconic;
-    TopLevelWindow* application = registry_.Application();
-    if (application == nullptr) return;
     if (iconic)
-        application->events_.OnMinimize();
+        events_.OnMinimize();
     else
-        application->events_.OnRestore();
+        events_.OnRestore();
 }
 
 // Through the window manager where one runs; its focus-stealing prevention weighs the request's
@@ -219,12 +217,6 @@ TopLevelWindow* WindowRegistry::FocusTarget() const {
 bool WindowRegistry::AnyAwaitsFirstPaint() const {
     return std::any_of(windows_.begin(), windows_.end(),
                        [](TopLevelWindow* w) { return w->AwaitsFirstPaint(); });
-}
-
-TopLevelWindow* WindowRegistry::Application() const {
-    for (TopLevelWindow* w : windows_)
-        if (w->kind() == TopLevelWindow::Kind::Application) return w;
-    return nullptr;
 }
 
 TopLevelWindow* WindowRegistry::VisibleForm() const {

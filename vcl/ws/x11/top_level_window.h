@@ -4,7 +4,7 @@
 //
 // A window never follows the window manager's minimize or restore alone: whichever window the
 // manager iconifies or brings back by itself (the taskbar, a title bar's button, a pager), the
-// change is reported as the taskbar entry's, and the core moves every window together.
+// change is reported on that window, and the core moves every window together.
 #pragma once
 
 #include "vcl/ws/x11/xlib.h"
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/ws/linux/key_input.h"
 #include "vcl/ws/window_system.h"
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/x_handles.h"
@@ -40,6 +41,8 @@ public:
 
     // Handles an event for this window. The window may be destroyed by what it reports.
     virtual void Handle(const XEvent& event);
+    // A key pressed while the window has the keyboard.
+    virtual void OnKey(const linux_ws::KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
     // Paints what was invalidated, when it can be seen.
     virtual void PaintIfDirty() {}
     // Whether the window was asked to show and has not yet been painted since.
@@ -110,8 +113,6 @@ public:
     TopLevelWindow* VisibleForm() const;
     // Whether a window asked to show has not yet been painted.
     bool AnyAwaitsFirstPaint() const;
-    // The taskbar entry's window, if made yet.
-    TopLevelWindow* Application() const;
 
 private:
     std::vector<TopLevelWindow*> windows_;

@@ -1,13 +1,12 @@
-// The X11 window system: Xlib windows and events, Xft text, XRandR monitors, XKB bell, the
-// CLIPBOARD selection, and timers kept by the loop on a monotonic clock.
+// The X11 window system: Xlib windows and events, Xft text, XRandR monitors, the keyboard by
+// xkbcommon-x11, the XKB bell and the CLIPBOARD selection.
 #pragma once
 
-#include "vcl/ws/sound/alert_sound.h"
-#include "vcl/ws/timer_queue.h"
-#include "vcl/ws/window_system.h"
+#include "vcl/ws/linux/linux_backend.h"
 #include "vcl/ws/x11/clipboard.h"
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/fonts.h"
+#include "vcl/ws/x11/keyboard.h"
 #include "vcl/ws/x11/top_level_window.h"
 
 namespace x11 {
@@ -15,14 +14,11 @@ namespace x11 {
 // Throws std::runtime_error with a one-line reason when there is no usable display.
 std::unique_ptr<ws::Backend> OpenX11Backend();
 
-class X11Backend : public ws::Backend {
+class X11Backend : public linux_ws::LinuxBackend {
 public:
     X11Backend();
     ~X11Backend() override;
 
-    AnsiString ExecutablePath() override;
-    std::optional<std::string> LoadResource(const std::string& name) override;
-    ws::ShowRequest StartupShowRequest() override { return ws::ShowRequest::Default; }
     int PixelsPerInch() override { return connection_.PixelsPerInch(); }
 
     std::unique_ptr<ws::Window> CreateAppWindow(ws::WindowEvents& events) override;
@@ -30,27 +26,29 @@ public:
     std::unique_ptr<ws::Window> CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
                                                     ws::WindowEvents& events) override;
 
-    std::unique_ptr<ws::Font> CreateFont(const ws::FontSpec& font) override;
-    ws::Size TextExtent(const ws::Font& font, const AnsiString& text) override;
-    bool IsSubstitute(const ws::Font& font) override;
-
-    std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick) override;
-    void WaitAndDispatch() override;
-
     void Beep() override;
     bool SetClipboardText(const AnsiString& text) override;
 
 private:
-    static ws::TimerQueue::TimePoint Now();
+    bool DispatchPending() override;
+    void PaintDirtyWindows() override;
+    bool AwaitsFirstPaint() const override { return registry_.AnyAwaitsFirstPaint(); }
+    bool Flush() override;
+    // Xlib may already hold events read during an earlier round trip; the socket says nothing
+    // about those, so the queue is emptied before sleeping on it.
+    bool PrepareToWait() override { return XPending(connection_.display()) == 0; }
+    int fd() const override { return ConnectionNumber(connection_.display()); }
+    // Xlib reads the socket itself, at the next look at its queue.
+    bool FinishWait(bool) override { return !connection_.lost(); }
+    std::string TakeError() override { return connection_.TakeError(); }
+    void OnIdle() override;
     void Dispatch(const XEvent& event);
-    void PaintDirtyWindows();
 
     Connection connection_;
-    FontCache fonts_;
+    FontCache xft_;
+    Keyboard keyboard_;
     WindowRegistry registry_;
     Clipboard clipboard_;
-    sound::AlertSound alertSound_;
-    ws::TimerQueue timers_;
     ::Window appWindow_ = None;
 };
 

@@ -1,9 +1,10 @@
-// The Wayland backend's keys: xkbcommon keymaps as compositors send them, without a compositor.
+// The Linux backends' keys: one rule over xkbcommon keymaps, as a compositor sends them and as
+// xkbcommon-x11 reads them from the X server, here built from layout names.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "vcl/ws/wayland/keyboard.h"
+#include "vcl/ws/linux/shortcut_keys.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Keymap {
     xkb_state* state;
 };
 
-TEST(WaylandKeys, CtrlCIsTheKeyThatTypesCOrStandsInItsPlaceOnEveryLayout) {
+TEST(ShortcutKeys, CtrlCIsTheKeyThatTypesCOrStandsInItsPlaceOnEveryLayout) {
     const struct {
         const char* layout;
         const char* variant;
@@ -38,30 +39,49 @@ TEST(WaylandKeys, CtrlCIsTheKeyThatTypesCOrStandsInItsPlaceOnEveryLayout) {
         {"de", "", 0, KEY_C, ws::Key::C},
         {"ru", "", 0, KEY_C, ws::Key::C},      // Cyrillic only: the key in C's place
         {"us,ru", ",", 1, KEY_C, ws::Key::C},  // Russian active: the US layout's letter
+        {"ru,us", ",", 0, KEY_C, ws::Key::C},  // the Latin layout second
         {"gr", "", 0, KEY_C, ws::Key::C},
+        {"ge", "", 0, KEY_C, ws::Key::C},  // Georgian: Unicode keysyms (U+10EA on this key)
+        {"am", "", 0, KEY_C, ws::Key::C},  // Armenian: Unicode keysyms
+        {"ge,us", ",", 0, KEY_C, ws::Key::C},
         {"us", "dvorak", 0, KEY_I, ws::Key::C},  // Dvorak types c where QWERTY has i
         {"us", "dvorak", 0, KEY_C, ws::Key::Other},
         {"ru", "", 0, KEY_X, ws::Key::Other},
+        {"ge", "", 0, KEY_X, ws::Key::Other},
+        {"am", "", 0, KEY_V, ws::Key::Other},
         {"us", "", 0, KEY_ENTER, ws::Key::Enter},
         {"us", "", 0, KEY_KPENTER, ws::Key::Enter},
         {"ru", "", 0, KEY_ESC, ws::Key::Escape},
+        {"ge", "", 0, KEY_ESC, ws::Key::Escape},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + "(" + c.variant + ") key " + std::to_string(c.evdevKey));
         Keymap map(c.layout, c.variant);
         ASSERT_NE(map.state, nullptr);
         xkb_state_update_mask(map.state, 0, 0, 0, 0, 0, c.group);
-        EXPECT_EQ(wayland::TranslateKey(map.state, c.evdevKey + kOffset).key, c.key);
+        EXPECT_EQ(linux_ws::TranslateKey(map.state, c.evdevKey + kOffset).key, c.key);
     }
 }
 
-TEST(WaylandKeys, ModifiersAreTheHeldOnesAndLocksAreNot) {
+// The layouts above must give what they are there for: Unicode keysyms on the C key.
+TEST(ShortcutKeys, GeorgianAndArmenianLayoutsGiveUnicodeKeysyms) {
+    for (const char* layout : {"ge", "am"}) {
+        SCOPED_TRACE(layout);
+        Keymap map(layout, "");
+        ASSERT_NE(map.state, nullptr);
+        EXPECT_GT(xkb_state_key_get_one_sym(map.state, KEY_C + kOffset), 0x1000100u);
+    }
+    Keymap georgian("ge", "");
+    EXPECT_EQ(xkb_state_key_get_one_sym(georgian.state, KEY_C + kOffset), 0x10010eau);
+}
+
+TEST(ShortcutKeys, ModifiersAreTheHeldOnesAndLocksAreNot) {
     Keymap map("us", "");
     ASSERT_NE(map.state, nullptr);
     const auto mask = [&](const char* name) { return 1u << xkb_keymap_mod_get_index(map.keymap, name); };
     const auto modifiers = [&](unsigned depressed, unsigned locked) {
         xkb_state_update_mask(map.state, depressed, 0, locked, 0, 0, 0);
-        return wayland::TranslateKey(map.state, KEY_C + kOffset).modifiers;
+        return linux_ws::TranslateKey(map.state, KEY_C + kOffset).modifiers;
     };
     EXPECT_EQ(modifiers(0, 0), ws::kNoModifier);
     EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_CTRL), 0), ws::kControl);
@@ -69,7 +89,7 @@ TEST(WaylandKeys, ModifiersAreTheHeldOnesAndLocksAreNot) {
     EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_ALT) | mask(XKB_MOD_NAME_LOGO), 0), ws::kAlt | ws::kSuper);
     EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_CTRL), mask(XKB_MOD_NAME_CAPS) | mask(XKB_MOD_NAME_NUM)),
               ws::kControl);
-    EXPECT_TRUE(wayland::TranslateKey(map.state, KEY_SPACE + kOffset).space);
+    EXPECT_TRUE(linux_ws::TranslateKey(map.state, KEY_SPACE + kOffset).space);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
-// Key presses as the core knows them.
+// A key press as the Linux backends report it to their windows.
 #pragma once
-
-#include "vcl/ws/x11/xlib.h"
 
 #include "vcl/ws/window_system.h"
 
-namespace x11 {
+namespace linux_ws {
 
 struct KeyInput {
     ws::Key key;
@@ -13,6 +11,4 @@ struct KeyInput {
     bool space;  // the key that presses a focused button
 };
 
-KeyInput TranslateKey(const XKeyEvent& event);
-
-}  // namespace x11
+}  // namespace linux_ws

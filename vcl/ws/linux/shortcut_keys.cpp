@@ -1,13 +1,12 @@
-#include "vcl/ws/wayland/keyboard.h"
+#include "vcl/ws/linux/shortcut_keys.h"
 
-#include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-namespace wayland {
+#include <cstring>
+
+namespace linux_ws {
 
 namespace {
-
-constexpr xkb_keycode_t kEvdevOffset = 8;
 
 xkb_keysym_t LevelOneSym(xkb_keymap* keymap, xkb_keycode_t key, xkb_layout_index_t layout) {
     const xkb_keysym_t* syms = nullptr;
@@ -18,14 +17,37 @@ bool IsLatinLetter(xkb_keysym_t sym) {
     return (sym >= XKB_KEY_a && sym <= XKB_KEY_z) || (sym >= XKB_KEY_A && sym <= XKB_KEY_Z);
 }
 
+// Keysyms 0x100..0xFEFF are legacy characters beyond Latin-1; 0x1000100 up are Unicode
+// characters past U+00FF. Latin-1, Enter, the arrows and the modifiers are neither.
+bool BeyondLatin1(xkb_keysym_t sym) {
+    return (sym > 0xFF && sym < 0xFF00) || (sym > 0x010000FF && sym <= 0x0110FFFF);
+}
+
+// The letter on a US keyboard at the key's place, which XKB names by row and column ("AB03").
+xkb_keysym_t UsLetterAt(xkb_keymap* keymap, xkb_keycode_t key) {
+    const char* name = xkb_keymap_key_get_name(keymap, key);
+    if (name == nullptr || std::strlen(name) != 4) return XKB_KEY_NoSymbol;
+    static constexpr struct {
+        const char* row;
+        const char* letters;
+    } kRows[] = {{"AD", "qwertyuiop"}, {"AC", "asdfghjkl"}, {"AB", "zxcvbnm"}};
+    for (const auto& row : kRows) {
+        if (std::strncmp(name, row.row, 2) != 0) continue;
+        const int column = (name[2] - '0') * 10 + (name[3] - '0');
+        if (column >= 1 && column <= static_cast<int>(std::strlen(row.letters)))
+            return static_cast<xkb_keysym_t>(row.letters[column - 1]);
+    }
+    return XKB_KEY_NoSymbol;
+}
+
 xkb_keysym_t ShortcutSym(xkb_state* state, xkb_keycode_t key) {
     xkb_keymap* keymap = xkb_state_get_keymap(state);
     const xkb_keysym_t active = LevelOneSym(keymap, key, xkb_state_key_get_layout(state, key));
-    if (IsLatinLetter(active) || active <= 0xFF || active >= 0xFF00) return active;
+    if (!BeyondLatin1(active)) return active;
     for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts_for_key(keymap, key); ++layout)
         if (const xkb_keysym_t sym = LevelOneSym(keymap, key, layout); IsLatinLetter(sym)) return sym;
-    // No layout types a Latin letter there: the key in the place of C on a US keyboard is C.
-    return key == KEY_C + kEvdevOffset ? XKB_KEY_c : active;
+    if (const xkb_keysym_t latin = UsLetterAt(keymap, key); latin != XKB_KEY_NoSymbol) return latin;
+    return active;
 }
 
 }  // namespace
@@ -49,4 +71,4 @@ KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
     return input;
 }
 
-}  // namespace wayland
+}  // namespace linux_ws

@@ -1,0 +1,36 @@
+#include "vcl/ws/drawn_message/message_input.h"
+
+#include <utility>
+
+namespace drawn_message {
+
+void MessageInput::OnKey(const linux_ws::KeyInput& key) {
+    if (key.space && state_.focused >= 0 && key.modifiers == ws::kNoModifier)
+        events_.OnButton(state_.focused);
+    else
+        events_.OnKey(key.key, key.modifiers);
+}
+
+// A window behind another message shows no press; whether a press counts is the core's call.
+void MessageInput::OnPointerButton(bool pressed, int x, int y, bool enabled) {
+    const int at = ButtonAt(x, y);
+    if (pressed) {
+        if (!enabled) return;
+        state_.pressed = at;
+        if (at >= 0) state_.focused = at;
+        return;
+    }
+    if (state_.pressed < 0) return;
+    const int was = std::exchange(state_.pressed, -1);
+    if (at == was) events_.OnButton(was);
+}
+
+int MessageInput::ButtonAt(int x, int y) const {
+    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
+        const ws::Rect& r = layout_.buttons[i].rect;
+        if (x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace drawn_message

@@ -1,0 +1,72 @@
+#include "vcl/ws/linux/event_loop.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace linux_ws {
+
+namespace {
+
+// A window system that never shows a window (or takes long to) must not stop the timers for good.
+constexpr ws::TimerQueue::Duration kLongestPaintWait = std::chrono::seconds(2);
+
+}  // namespace
+
+ws::TimerQueue::TimePoint EventLoop::Now() {
+    return std::chrono::time_point_cast<ws::TimerQueue::Duration>(ws::TimerQueue::Clock::now());
+}
+
+std::unique_ptr<ws::Timer> EventLoop::CreateTimer(int intervalMs, std::function<void()> onTick) {
+    return timers_.Add(Now(), ws::TimerQueue::Duration(intervalMs), std::move(onTick));
+}
+
+void EventLoop::WaitAndDispatch(EventSource& source) {
+    for (;;) {
+        if (gone_) {
+            // Nothing will come any more; only timers run, until the core ends the loop.
+            const auto deadline = timers_.NextDeadline();
+            std::this_thread::sleep_until(deadline ? *deadline : Now() + std::chrono::seconds(1));
+            timers_.RunDue(Now());
+            source.OnSessionEnd();
+            return;
+        }
+        bool dispatched = source.DispatchPending();
+        source.PaintDirtyWindows();
+        bool held = false;
+        if (source.AwaitsFirstPaint()) {
+            if (!heldSince_) heldSince_ = Now();
+            held = Now() - *heldSince_ < kLongestPaintWait;
+        } else {
+            heldSince_.reset();
+        }
+        if (!held && timers_.RunDue(Now()) > 0) dispatched = true;
+        if (!source.Flush()) return Lose(source);
+        if (std::string error = source.TakeError(); !error.empty()) throw ws::WindowSystemError(error, false);
+        if (dispatched) return;
+
+        source.OnIdle();
+        if (!source.PrepareToWait()) continue;
+        int timeout = -1;
+        if (const auto deadline = timers_.NextDeadline())
+            timeout = static_cast<int>(std::max<long long>(0, (*deadline - Now()).count()));
+        // Held timers wake nobody: the paint comes with an event, or the wait runs out.
+        if (held)
+            timeout =
+                static_cast<int>(std::max<long long>(0, (*heldSince_ + kLongestPaintWait - Now()).count()));
+        std::vector<pollfd> fds = source.OtherDescriptors();
+        fds.insert(fds.begin(), pollfd{source.fd(), POLLIN, 0});
+        const bool ready = poll(fds.data(), fds.size(), timeout) > 0;
+        if (!source.FinishWait(ready && (fds.front().revents & (POLLIN | POLLHUP | POLLERR))))
+            return Lose(source);
+        if (ready && fds.size() > 1) source.OnOtherDescriptors({fds.begin() + 1, fds.end()});
+    }
+}
+
+// A connection ended for an error of ours cannot show its report: it goes to the caller.
+void EventLoop::Lose(EventSource& source) {
+    gone_ = true;
+    if (std::string error = source.TakeError(); !error.empty()) throw ws::WindowSystemError(error, true);
+    source.OnSessionEnd();
+}
+
+}  // namespace linux_ws

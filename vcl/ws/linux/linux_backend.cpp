@@ -1,0 +1,37 @@
+#include "vcl/ws/linux/linux_backend.h"
+
+#include "vcl/module.h"
+#include "vcl/ws/embedded_resources.h"
+#include "vcl/ws/linux/font_handle.h"
+
+namespace linux_ws {
+
+AnsiString LinuxBackend::ExecutablePath() { return AnsiString::FromFileName(ExecutablePathBytes()); }
+
+std::optional<std::string> LinuxBackend::LoadResource(const std::string& name) {
+    if (auto data = ws::FindEmbeddedResource(name)) return std::string(*data);
+    return std::nullopt;
+}
+
+std::unique_ptr<ws::Font> LinuxBackend::CreateFont(const ws::FontSpec& font) {
+    return std::make_unique<FontHandle>(fonts_.Get(font));
+}
+
+ws::Size LinuxBackend::TextExtent(const ws::Font& font, const AnsiString& text) {
+    const text::Font& open = static_cast<const FontHandle&>(font).font;
+    return {open.Advance(text.ToUtf8()), open.height()};
+}
+
+bool LinuxBackend::IsSubstitute(const ws::Font& font) {
+    return static_cast<const FontHandle&>(font).font.substitute();
+}
+
+std::unique_ptr<ws::Timer> LinuxBackend::CreateTimer(int intervalMs, std::function<void()> onTick) {
+    return loop_.CreateTimer(intervalMs, std::move(onTick));
+}
+
+void LinuxBackend::OnSessionEnd() {
+    if (applicationEvents_ != nullptr) applicationEvents_->OnSessionEnd();
+}
+
+}  // namespace linux_ws

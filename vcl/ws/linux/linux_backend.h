@@ -1,0 +1,39 @@
+// What the X11 and Wayland backends do alike: the executable's path and resources, fonts
+// and their measures, timers, the event loop and its rule for a session that ends. Each backend
+// adds its protocol: windows, painting, input, the bell and the clipboard.
+#pragma once
+
+#include "vcl/ws/linux/event_loop.h"
+#include "vcl/ws/sound/alert_sound.h"
+#include "vcl/ws/text/text.h"
+#include "vcl/ws/window_system.h"
+
+namespace linux_ws {
+
+class LinuxBackend : public ws::Backend, protected EventSource {
+public:
+    AnsiString ExecutablePath() override;
+    std::optional<std::string> LoadResource(const std::string& name) override;
+    ws::ShowRequest StartupShowRequest() override { return ws::ShowRequest::Default; }
+
+    std::unique_ptr<ws::Font> CreateFont(const ws::FontSpec& font) override;
+    ws::Size TextExtent(const ws::Font& font, const AnsiString& text) override;
+    bool IsSubstitute(const ws::Font& font) override;
+
+    std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick) override;
+    void WaitAndDispatch() override { loop_.WaitAndDispatch(*this); }
+
+protected:
+    // The application's window reports the end of the session.
+    void SetApplicationEvents(ws::WindowEvents& events) { applicationEvents_ = &events; }
+    void OnSessionEnd() override;
+
+    text::FontLibrary fonts_;
+    sound::AlertSound alertSound_;
+
+private:
+    EventLoop loop_;
+    ws::WindowEvents* applicationEvents_ = nullptr;
+};
+
+}  // namespace linux_ws

@@ -1,0 +1,34 @@
+// The X server's keyboard as an xkbcommon keymap (xkbcommon-x11), read again when the server
+// says the mapping changed, so that keys follow the same shortcut rule as on Wayland.
+#pragma once
+
+#include "vcl/ws/x11/xlib.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include "vcl/ws/linux/shortcut_keys.h"
+
+namespace x11 {
+
+class Keyboard {
+public:
+    explicit Keyboard(Display* display);
+    ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    linux_ws::KeyInput Translate(const XKeyEvent& event);
+    // The server's keymap changed (setxkbmap, another layout): read it again at the next key.
+    void MappingChanged() { stale_ = true; }
+
+private:
+    void Load();
+
+    Display* display_;
+    xkb_context* context_;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+    bool stale_ = true;
+};
+
+}  // namespace x11

@@ -130,6 +130,31 @@ TEST(Lifetime, MinimizeAndRestoreWithTheNoticeOpenBringItBackInFront) {
     }
 }
 
+// A window system's error while running (an X protocol error of ours) is reported as an event
+// handler's error is, and the countdown goes on; one that cost the connection (a Wayland
+// protocol error) leaves nothing to show a report on, and goes up to the program's entry.
+TEST(Lifetime, AWindowSystemErrorWhileCountingIsReportedAndTheCountdownGoesOn) {
+    HeadlessBackend sim;
+    sim.At(5500, [] { throw ws::WindowSystemError("X protocol error: BadAlloc in request X_CreatePixmap", false); });
+    sim.onDialog = [&sim](SimWindow& dialog) {
+        sim.At(sim.Now() + (dialog.dialog.icon == ws::MessageIcon::Error ? 300 : 1000),
+               [&sim, &dialog] { sim.PressKey(dialog, ws::Key::Enter); });
+    };
+    ASSERT_EQ(ExecuteProgram(sim), 0);
+    const std::vector<SimWindow*> dialogs = sim.Dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0]->openedAt, 5500);
+    EXPECT_EQ(dialogs[0]->dialog.text, AnsiString("X protocol error: BadAlloc in request X_CreatePixmap."));
+    EXPECT_EQ(sim.Beeps().size(), 30u);
+}
+
+TEST(Lifetime, AWindowSystemErrorThatCostTheConnectionEndsTheProgramWithoutAReport) {
+    HeadlessBackend sim;
+    sim.At(5500, [] { throw ws::WindowSystemError("Wayland protocol error 2 on wl_surface@3", true); });
+    EXPECT_THROW(ExecuteProgram(sim), ws::WindowSystemError);
+    EXPECT_TRUE(sim.Dialogs().empty());
+}
+
 // The start-up report: "<kind>がモジュール <file> の <address> で発生しました。" CR LF "<message>".
 void ExpectStartupReport(HeadlessBackend& sim, const std::string& kind, const std::string& messageUtf8) {
     const std::vector<SimWindow*> dialogs = sim.Dialogs();

@@ -66,6 +66,11 @@ TEST(Notice, AClipboardThatCannotBeOpenedIsReportedAndTheNoticeStays) {
     // goes the notice takes input again while the warning screen still does not.
     bool noticeDuringReport = true, noticeAfterReport = false, formAfterReport = true;
     sim.At(31200, [&] { noticeDuringReport = sim.Dialogs()[0]->enabled; });
+    // The system still gives the notice what is typed and clicked there: the core refuses it.
+    sim.At(31300, [&] {
+        sim.PressKey(*sim.Dialogs()[0], ws::Key::Enter);
+        sim.ClickButton(*sim.Dialogs()[0], 0);
+    });
     sim.At(31700, [&] {
         noticeAfterReport = sim.Dialogs()[0]->enabled;
         formAfterReport = sim.MainFormWindow()->enabled;

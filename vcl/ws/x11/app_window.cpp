@@ -10,8 +10,8 @@ constexpr ws::Rect kPlace{0, 0, 1, 1};
 
 }  // namespace
 
-AppWindow::AppWindow(Connection& connection, WindowRegistry& registry, ws::WindowEvents& events)
-    : TopLevelWindow(Kind::Application, connection, registry, events, kPlace, FocusChangeMask) {
+AppWindow::AppWindow(Connection& connection, WindowList& windows, ws::WindowEvents& events)
+    : Toplevel(Kind::Application, connection, windows, events, kPlace, FocusChangeMask) {
     XSetWindowBackground(display(), id(), BlackPixel(display(), connection.screen()));
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
@@ -41,10 +41,10 @@ void AppWindow::Handle(const XEvent& event) {
     // window manager runs it is asked, never overruled: some (the Xwayland ones) put the focus back
     // on every change they did not make, and would answer a focus set here with this FocusIn again.
     if (event.type == FocusIn && event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyPointer) {
-        if (TopLevelWindow* target = registry_.FocusTarget()) target->Activate();
+        if (Toplevel* target = windows_.FocusTarget()) target->Activate();
         return;
     }
-    TopLevelWindow::Handle(event);
+    Toplevel::Handle(event);
 }
 
 }  // namespace x11

@@ -12,13 +12,13 @@
 // program asked for them itself.
 #pragma once
 
-#include "vcl/ws/x11/top_level_window.h"
+#include "vcl/ws/x11/toplevel.h"
 
 namespace x11 {
 
-class AppWindow : public TopLevelWindow {
+class AppWindow : public Toplevel {
 public:
-    AppWindow(Connection& connection, WindowRegistry& registry, ws::WindowEvents& events);
+    AppWindow(Connection& connection, WindowList& windows, ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;

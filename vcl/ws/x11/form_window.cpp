@@ -14,9 +14,9 @@ constexpr long kSourceApplication = 1;
 
 }  // namespace
 
-FormWindow::FormWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts, ::Window owner,
+FormWindow::FormWindow(Connection& connection, WindowList& windows, FontCache& fonts, ::Window owner,
                        ws::WindowEvents& events)
-    : PaintedWindow(Kind::Form, connection, registry, events, {0, 0, 1, 1}, KeyPressMask), fonts_(fonts) {
+    : PaintedWindow(Kind::Form, connection, windows, events, {0, 0, 1, 1}, KeyPressMask), fonts_(fonts) {
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
     SetDecorated(false);
     SetTransientFor(owner);

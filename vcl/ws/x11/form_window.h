@@ -15,7 +15,7 @@ namespace x11 {
 
 class FormWindow : public PaintedWindow {
 public:
-    FormWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts, ::Window owner,
+    FormWindow(Connection& connection, WindowList& windows, FontCache& fonts, ::Window owner,
                ws::WindowEvents& events);
 
     void SetBounds(const ws::Rect& bounds) override;

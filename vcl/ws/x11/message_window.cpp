@@ -21,8 +21,8 @@ ws::Rect Centred(const ws::Rect& monitor, ws::Size size, const std::vector<long>
 }
 
 // The monitor of the warning screen when one is shown, else the primary one.
-ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
-    if (TopLevelWindow* form = registry.VisibleForm()) {
+ws::Rect HomeMonitor(Connection& connection, const WindowList& windows) {
+    if (Toplevel* form = windows.VisibleForm()) {
         XWindowAttributes attributes{};
         ::Window child = None;
         int x = 0, y = 0;
@@ -36,13 +36,13 @@ ws::Rect HomeMonitor(Connection& connection, const WindowRegistry& registry) {
 
 }  // namespace
 
-MessageWindow::MessageWindow(Connection& connection, WindowRegistry& registry, FontCache& fonts,
-                             const ws::MessageSpec& message, TopLevelWindow* owner, ::Window group,
+MessageWindow::MessageWindow(Connection& connection, WindowList& windows, FontCache& fonts,
+                             const ws::MessageSpec& message, Toplevel* owner, ::Window group,
                              ws::WindowEvents& events)
-    : PaintedWindow(Kind::Dialog, connection, registry, events, {0, 0, 1, 1}, kEventMask),
+    : PaintedWindow(Kind::Dialog, connection, windows, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
       font_(fonts.MessageFont(connection.PixelsPerInch())),
-      monitor_(HomeMonitor(connection, registry)),
+      monitor_(HomeMonitor(connection, windows)),
       layout_(drawn_message::LayOutMessage(message, font_, monitor_.width / 2, connection.PixelsPerInch())),
       input_(layout_, message.defaultButton, events) {
     place_ = Centred(monitor_, layout_.size, {});

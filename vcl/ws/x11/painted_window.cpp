@@ -2,13 +2,13 @@
 
 namespace x11 {
 
-PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowRegistry& registry,
+PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowList& windows,
                              ws::WindowEvents& events, const ws::Rect& bounds, long eventMask)
-    : TopLevelWindow(kind, connection, registry, events, bounds, eventMask | ExposureMask),
+    : Toplevel(kind, connection, windows, events, bounds, eventMask | ExposureMask),
       buffer_(connection, id()) {}
 
 void PaintedWindow::Handle(const XEvent& event) {
-    if (event.type != Expose) return TopLevelWindow::Handle(event);
+    if (event.type != Expose) return Toplevel::Handle(event);
     if (event.xexpose.count != 0) return;
     if (dirty_) {
         Repaint();

@@ -3,18 +3,18 @@
 #pragma once
 
 #include "vcl/ws/x11/back_buffer.h"
-#include "vcl/ws/x11/top_level_window.h"
+#include "vcl/ws/x11/toplevel.h"
 
 namespace x11 {
 
-class PaintedWindow : public TopLevelWindow {
+class PaintedWindow : public Toplevel {
 public:
     void Handle(const XEvent& event) override;
     void PaintIfDirty() override;
     bool AwaitsFirstPaint() const override;
 
 protected:
-    PaintedWindow(Kind kind, Connection& connection, WindowRegistry& registry, ws::WindowEvents& events,
+    PaintedWindow(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
                   const ws::Rect& bounds, long eventMask);
 
     void MarkDirty() { dirty_ = true; }

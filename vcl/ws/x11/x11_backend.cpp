@@ -39,21 +39,21 @@ X11Backend::~X11Backend() {
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateAppWindow(ws::WindowEvents& events) {
-    auto window = std::make_unique<AppWindow>(connection_, registry_, events);
+    auto window = std::make_unique<AppWindow>(connection_, windows_, events);
     appWindow_ = window->id();
     SetApplicationEvents(events);
     return window;
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(connection_, registry_, xft_,
-                                        static_cast<TopLevelWindow&>(owner).id(), events);
+    return std::make_unique<FormWindow>(connection_, windows_, xft_,
+                                        static_cast<Toplevel&>(owner).id(), events);
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
                                                             ws::WindowEvents& events) {
-    auto window = std::make_unique<MessageWindow>(connection_, registry_, xft_, message,
-                                                  static_cast<TopLevelWindow*>(owner), appWindow_, events);
+    auto window = std::make_unique<MessageWindow>(connection_, windows_, xft_, message,
+                                                  static_cast<Toplevel*>(owner), appWindow_, events);
     XFlush(connection_.display());
     return window;
 }
@@ -80,7 +80,7 @@ void X11Backend::Dispatch(const XEvent& event) {
         clipboard_.Handle(event);
         return;
     }
-    TopLevelWindow* window = registry_.Find(event.xany.window);
+    Toplevel* window = windows_.Find(event.xany.window);
     if (window == nullptr) return;
     if (event.type == KeyPress)
         window->OnKey(keyboard_.Translate(event.xkey));
@@ -90,9 +90,9 @@ void X11Backend::Dispatch(const XEvent& event) {
 
 void X11Backend::PaintDirtyWindows() {
     // A paint may open a message (an error report) that adds windows: go by a copy.
-    const std::vector<TopLevelWindow*> windows = registry_.all();
-    for (TopLevelWindow* window : windows)
-        if (registry_.Find(window->id()) == window) window->PaintIfDirty();
+    const std::vector<Toplevel*> windows = windows_.all();
+    for (Toplevel* window : windows)
+        if (windows_.Find(window->id()) == window) window->PaintIfDirty();
 }
 
 bool X11Backend::Flush() {
@@ -102,7 +102,7 @@ bool X11Backend::Flush() {
 
 // Once the warning screen is up, the first beep should not wait for the sound server.
 void X11Backend::OnIdle() {
-    if (registry_.VisibleForm() != nullptr) alertSound_.Prepare();
+    if (windows_.VisibleForm() != nullptr) alertSound_.Prepare();
 }
 
 // The sound server's alert sound where there is one; the X bell, heard only where the desktop

@@ -7,7 +7,7 @@
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/fonts.h"
 #include "vcl/ws/x11/keyboard.h"
-#include "vcl/ws/x11/top_level_window.h"
+#include "vcl/ws/x11/toplevel.h"
 
 namespace x11 {
 
@@ -32,7 +32,7 @@ public:
 private:
     bool DispatchPending() override;
     void PaintDirtyWindows() override;
-    bool AwaitsFirstPaint() const override { return registry_.AnyAwaitsFirstPaint(); }
+    bool AwaitsFirstPaint() const override { return windows_.AnyAwaitsFirstPaint(); }
     bool Flush() override;
     // Xlib may already hold events read during an earlier round trip; the socket says nothing
     // about those, so the queue is emptied before sleeping on it.
@@ -47,7 +47,7 @@ private:
     Connection connection_;
     FontCache xft_;
     Keyboard keyboard_;
-    WindowRegistry registry_;
+    WindowList windows_;
     Clipboard clipboard_;
     ::Window appWindow_ = None;
 };

@@ -20,13 +20,13 @@
 
 namespace x11 {
 
-class WindowRegistry;
+class WindowList;
 
-class TopLevelWindow : public ws::Window {
+class Toplevel : public ws::Window {
 public:
     enum class Kind { Application, Form, Dialog };
 
-    ~TopLevelWindow() override;
+    ~Toplevel() override;
 
     Kind kind() const { return kind_; }
     ::Window id() const { return window_.get(); }
@@ -51,7 +51,7 @@ public:
     void Activate();
 
 protected:
-    TopLevelWindow(Kind kind, Connection& connection, WindowRegistry& registry, ws::WindowEvents& events,
+    Toplevel(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
                    const ws::Rect& bounds, long eventMask);
 
     Display* display() const { return connection_.display(); }
@@ -79,7 +79,7 @@ protected:
     void SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gravity = NorthWestGravity);
 
     Connection& connection_;
-    WindowRegistry& registry_;
+    WindowList& windows_;
     ws::WindowEvents& events_;
 
 private:
@@ -101,21 +101,21 @@ private:
 };
 
 // The backend's live windows by X id, in the order they were made.
-class WindowRegistry {
+class WindowList {
 public:
-    void Add(TopLevelWindow* window) { windows_.push_back(window); }
-    void Remove(TopLevelWindow* window) { std::erase(windows_, window); }
-    TopLevelWindow* Find(::Window id) const;
-    const std::vector<TopLevelWindow*>& all() const { return windows_; }
+    void Add(Toplevel* window) { windows_.push_back(window); }
+    void Remove(Toplevel* window) { std::erase(windows_, window); }
+    Toplevel* Find(::Window id) const;
+    const std::vector<Toplevel*>& all() const { return windows_; }
     // The window the keyboard should go to: the newest mapped message, else a mapped form.
-    TopLevelWindow* FocusTarget() const;
+    Toplevel* FocusTarget() const;
     // The first mapped form: the warning screen.
-    TopLevelWindow* VisibleForm() const;
+    Toplevel* VisibleForm() const;
     // Whether a window asked to show has not yet been painted.
     bool AnyAwaitsFirstPaint() const;
 
 private:
-    std::vector<TopLevelWindow*> windows_;
+    std::vector<Toplevel*> windows_;
 };
 
 }  // namespace x11

@@ -1,4 +1,4 @@
-#include "vcl/ws/x11/top_level_window.h"
+#include "vcl/ws/x11/toplevel.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 
 namespace x11 {
 
-TopLevelWindow::TopLevelWindow(Kind kind, Connection& connection, WindowRegistry& registry,
+Toplevel::Toplevel(Kind kind, Connection& connection, WindowList& windows,
                                ws::WindowEvents& events, const ws::Rect& bounds, long eventMask)
-    : connection_(connection), registry_(registry), events_(events), kind_(kind) {
+    : connection_(connection), windows_(windows), events_(events), kind_(kind) {
     XSetWindowAttributes attributes{};
     attributes.event_mask = eventMask | StructureNotifyMask | PropertyChangeMask;
     attributes.background_pixmap = None;  // the back buffer paints every pixel
@@ -43,31 +43,31 @@ TopLevelWindow::TopLevelWindow(Kind kind, Connection& connection, WindowRegistry
         programClass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     XClassHint classHint{name.data(), programClass.data()};
     XSetClassHint(display(), id(), &classHint);
-    registry_.Add(this);
+    windows_.Add(this);
 }
 
-TopLevelWindow::~TopLevelWindow() {
-    registry_.Remove(this);
+Toplevel::~Toplevel() {
+    windows_.Remove(this);
     if (destroyedByOthers_) window_.Release();
     window_.Reset();
     XFlush(display());
 }
 
-void TopLevelWindow::SetCaption(const AnsiString& caption) {
+void Toplevel::SetCaption(const AnsiString& caption) {
     const std::string utf8 = caption.ToUtf8();
     SetUtf8(display(), id(), atoms()._NET_WM_NAME, atoms().UTF8_STRING, utf8);
     SetUtf8(display(), id(), XA_WM_NAME, atoms().UTF8_STRING, utf8);
 }
 
 // _NET_WM_ICON: width, height, then the pixels as ARGB, top row first.
-void TopLevelWindow::SetIcon(const ws::Image& icon) {
+void Toplevel::SetIcon(const ws::Image& icon) {
     std::vector<long> data{icon.width, icon.height};
     data.insert(data.end(), icon.argb.begin(), icon.argb.end());
     SetCardinals(display(), id(), atoms()._NET_WM_ICON, data);
 }
 
 // A compositor reads the opacity as a fraction of 0xFFFFFFFF; no property means opaque.
-void TopLevelWindow::SetOpacity(std::uint8_t alpha) {
+void Toplevel::SetOpacity(std::uint8_t alpha) {
     if (alpha == 255)
         XDeleteProperty(display(), id(), atoms()._NET_WM_WINDOW_OPACITY);
     else
@@ -75,7 +75,7 @@ void TopLevelWindow::SetOpacity(std::uint8_t alpha) {
                      {static_cast<long>(alpha * 0x01010101UL)});
 }
 
-void TopLevelWindow::Handle(const XEvent& event) {
+void Toplevel::Handle(const XEvent& event) {
     switch (event.type) {
         case PropertyNotify:
             if (event.xproperty.atom == atoms().WM_STATE) OnWmStateChanged();
@@ -101,7 +101,7 @@ void TopLevelWindow::Handle(const XEvent& event) {
     }
 }
 
-void TopLevelWindow::OnWmStateChanged() {
+void Toplevel::OnWmStateChanged() {
     if (withdrawn_) return;
     const std::vector<long> state = GetCardinals(display(), id(), atoms().WM_STATE, atoms().WM_STATE);
     if (state.empty() || state.front() == WithdrawnState) return;
@@ -116,7 +116,7 @@ void TopLevelWindow::OnWmStateChanged() {
 
 // Through the window manager where one runs; its focus-stealing prevention weighs the request's
 // time, so the latest the program has seen goes with it. Without one, nobody else would.
-void TopLevelWindow::Activate() {
+void Toplevel::Activate() {
     constexpr long kSourceApplication = 1;
     if (connection_.HasEwmhWindowManager())
         SendToWindowManager(display(), connection_.root(), id(), atoms()._NET_ACTIVE_WINDOW,
@@ -125,31 +125,31 @@ void TopLevelWindow::Activate() {
         XSetInputFocus(display(), id(), RevertToParent, CurrentTime);
 }
 
-void TopLevelWindow::SetWindowType(Atom type) {
+void Toplevel::SetWindowType(Atom type) {
     SetAtoms(display(), id(), atoms()._NET_WM_WINDOW_TYPE, {type});
 }
 
-void TopLevelWindow::SetStateAtoms(const std::vector<Atom>& states) {
+void Toplevel::SetStateAtoms(const std::vector<Atom>& states) {
     states_ = states;
     SetAtoms(display(), id(), atoms()._NET_WM_STATE, states);
 }
 
 // The Motif hints are what window managers read for a frame-less window.
-void TopLevelWindow::SetDecorated(bool decorated) {
+void Toplevel::SetDecorated(bool decorated) {
     constexpr long kDecorationsFlag = 1L << 1;
     std::vector<long> hints{kDecorationsFlag, 0, decorated ? 1 : 0, 0, 0};
     XChangeProperty(display(), id(), atoms()._MOTIF_WM_HINTS, atoms()._MOTIF_WM_HINTS, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints.data()), static_cast<int>(hints.size()));
 }
 
-void TopLevelWindow::SetTransientFor(::Window owner) { XSetTransientForHint(display(), id(), owner); }
+void Toplevel::SetTransientFor(::Window owner) { XSetTransientForHint(display(), id(), owner); }
 
-void TopLevelWindow::SetGroup(::Window leader) {
+void Toplevel::SetGroup(::Window leader) {
     group_ = leader;
     SetHints(false);
 }
 
-void TopLevelWindow::SetHints(bool iconic) {
+void Toplevel::SetHints(bool iconic) {
     XWMHints hints{};
     hints.flags = InputHint | StateHint | WindowGroupHint;
     hints.input = True;
@@ -159,7 +159,7 @@ void TopLevelWindow::SetHints(bool iconic) {
 }
 
 // A window manager removes _NET_WM_STATE from a window withdrawn, so it is set again.
-void TopLevelWindow::Map() {
+void Toplevel::Map() {
     if (withdrawn_) {
         SetHints(false);
         SetAtoms(display(), id(), atoms()._NET_WM_STATE, states_);
@@ -170,7 +170,7 @@ void TopLevelWindow::Map() {
     XMapWindow(display(), id());  // also takes an iconic window back
 }
 
-void TopLevelWindow::Iconify() {
+void Toplevel::Iconify() {
     iconicAsked_ = true;
     if (!withdrawn_) {
         XIconifyWindow(display(), id(), connection_.screen());
@@ -181,12 +181,12 @@ void TopLevelWindow::Iconify() {
     XMapWindow(display(), id());
 }
 
-void TopLevelWindow::Withdraw() {
+void Toplevel::Withdraw() {
     withdrawn_ = true;
     XWithdrawWindow(display(), id(), connection_.screen());
 }
 
-void TopLevelWindow::SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gravity) {
+void Toplevel::SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gravity) {
     XSizeHints hints{};
     hints.flags = PPosition | PSize | USPosition | PWinGravity;
     hints.win_gravity = gravity;
@@ -202,26 +202,26 @@ void TopLevelWindow::SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gr
     XSetWMNormalHints(display(), id(), &hints);
 }
 
-TopLevelWindow* WindowRegistry::Find(::Window id) const {
+Toplevel* WindowList::Find(::Window id) const {
     auto it =
-        std::find_if(windows_.begin(), windows_.end(), [id](TopLevelWindow* w) { return w->id() == id; });
+        std::find_if(windows_.begin(), windows_.end(), [id](Toplevel* w) { return w->id() == id; });
     return it == windows_.end() ? nullptr : *it;
 }
 
-TopLevelWindow* WindowRegistry::FocusTarget() const {
+Toplevel* WindowList::FocusTarget() const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if ((*it)->kind() == TopLevelWindow::Kind::Dialog && (*it)->mapped()) return *it;
+        if ((*it)->kind() == Toplevel::Kind::Dialog && (*it)->mapped()) return *it;
     return VisibleForm();
 }
 
-bool WindowRegistry::AnyAwaitsFirstPaint() const {
+bool WindowList::AnyAwaitsFirstPaint() const {
     return std::any_of(windows_.begin(), windows_.end(),
-                       [](TopLevelWindow* w) { return w->AwaitsFirstPaint(); });
+                       [](Toplevel* w) { return w->AwaitsFirstPaint(); });
 }
 
-TopLevelWindow* WindowRegistry::VisibleForm() const {
-    for (TopLevelWindow* w : windows_)
-        if (w->kind() == TopLevelWindow::Kind::Form && w->mapped()) return w;
+Toplevel* WindowList::VisibleForm() const {
+    for (Toplevel* w : windows_)
+        if (w->kind() == Toplevel::Kind::Form && w->mapped()) return w;
     return nullptr;
 }
 

@@ -135,7 +135,9 @@ TEST(Lifetime, MinimizeAndRestoreWithTheNoticeOpenBringItBackInFront) {
 // protocol error) leaves nothing to show a report on, and goes up to the program's entry.
 TEST(Lifetime, AWindowSystemErrorWhileCountingIsReportedAndTheCountdownGoesOn) {
     HeadlessBackend sim;
-    sim.At(5500, [] { throw ws::WindowSystemError("X protocol error: BadAlloc in request X_CreatePixmap", false); });
+    sim.At(5500, [] {
+        throw ws::WindowSystemError("X protocol error: BadAlloc in request X_CreatePixmap", false);
+    });
     sim.onDialog = [&sim](SimWindow& dialog) {
         sim.At(sim.Now() + (dialog.dialog.icon == ws::MessageIcon::Error ? 300 : 1000),
                [&sim, &dialog] { sim.PressKey(dialog, ws::Key::Enter); });

@@ -1,7 +1,5 @@
 #include "vcl/ws/wayland/message_window.h"
 
-#include <algorithm>
-
 #include "vcl/ws/drawn_message/message_look.h"
 
 namespace wayland {
@@ -30,8 +28,7 @@ MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& mess
 }
 
 void MessageWindow::SetUpRole() {
-    const std::vector<Toplevel*>& windows = context_.windows.all();
-    if (std::find(windows.begin(), windows.end(), parent_) != windows.end() && parent_->shown())
+    if (context_.windows.Contains(parent_) && parent_->shown())
         xdg_toplevel_set_parent(role(), parent_->role());
     xdg_toplevel_set_min_size(role(), logicalSize_.width, logicalSize_.height);
     xdg_toplevel_set_max_size(role(), logicalSize_.width, logicalSize_.height);

@@ -1,20 +1,6 @@
 #include "vcl/ws/wayland/toplevel.h"
 
-#include <algorithm>
-
 namespace wayland {
-
-Toplevel* WindowList::Find(wl_surface* surface) const {
-    auto it = std::find_if(windows_.begin(), windows_.end(),
-                           [surface](Toplevel* w) { return w->surface() == surface; });
-    return it == windows_.end() ? nullptr : *it;
-}
-
-Toplevel* WindowList::VisibleForm() const {
-    for (Toplevel* w : windows_)
-        if (w->kind() == Toplevel::Kind::Form && w->shown()) return w;
-    return nullptr;
-}
 
 const xdg_surface_listener Toplevel::kSurfaceListener = {
     .configure =

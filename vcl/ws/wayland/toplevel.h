@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vcl/ws/linux/key_input.h"
+#include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
@@ -22,19 +23,8 @@ namespace wayland {
 
 class Toplevel;
 
-// The backend's live windows, in the order they were made.
-class WindowList {
-public:
-    void Add(Toplevel* window) { windows_.push_back(window); }
-    void Remove(Toplevel* window) { std::erase(windows_, window); }
-    Toplevel* Find(wl_surface* surface) const;
-    const std::vector<Toplevel*>& all() const { return windows_; }
-    // The first shown form: the warning screen.
-    Toplevel* VisibleForm() const;
-
-private:
-    std::vector<Toplevel*> windows_;
-};
+// The backend's live windows, found by surface.
+using WindowList = linux_ws::WindowList<Toplevel>;
 
 // What a window needs of the backend.
 struct Context {
@@ -52,10 +42,12 @@ public:
 
     Kind kind() const { return kind_; }
     wl_surface* surface() const { return surface_.get(); }
+    wl_surface* handle() const { return surface(); }
     xdg_toplevel* role() const { return toplevel_.get(); }
     bool shown() const { return toplevel_ != nullptr; }
     // Whether a picture of it has gone to the compositor since it was last shown.
     bool presented() const { return presented_; }
+    bool AwaitsFirstPaint() const { return shown() && !presented_; }
 
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
     void SetOpacity(std::uint8_t alpha) override;

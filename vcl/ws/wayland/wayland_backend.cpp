@@ -1,6 +1,5 @@
 #include "vcl/ws/wayland/wayland_backend.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -53,19 +52,6 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
 }
 
 bool WaylandBackend::DispatchPending() { return wl_display_dispatch_pending(connection_.display()) > 0; }
-
-void WaylandBackend::PaintDirtyWindows() {
-    // A paint may open a message (an error report) that adds windows: go by a copy.
-    const std::vector<Toplevel*> windows = windows_.all();
-    for (Toplevel* window : windows)
-        if (std::find(windows_.all().begin(), windows_.all().end(), window) != windows_.all().end())
-            window->PaintIfDirty();
-}
-
-bool WaylandBackend::AwaitsFirstPaint() const {
-    return std::any_of(windows_.all().begin(), windows_.all().end(),
-                       [](const Toplevel* w) { return w->shown() && !w->presented(); });
-}
 
 bool WaylandBackend::Flush() { return wl_display_flush(connection_.display()) >= 0 || errno == EAGAIN; }
 

@@ -41,8 +41,8 @@ private:
     // emptied before the loop sleeps, and reading is announced with prepare_read so nothing is
     // read behind its back.
     bool DispatchPending() override;
-    void PaintDirtyWindows() override;
-    bool AwaitsFirstPaint() const override;
+    void PaintDirtyWindows() override { windows_.PaintDirty(); }
+    bool AwaitsFirstPaint() const override { return windows_.AnyAwaitsFirstPaint(); }
     bool Flush() override;
     bool PrepareToWait() override { return wl_display_prepare_read(connection_.display()) == 0; }
     int fd() const override { return wl_display_get_fd(connection_.display()); }

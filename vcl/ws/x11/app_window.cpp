@@ -8,6 +8,14 @@ namespace {
 
 constexpr ws::Rect kPlace{0, 0, 1, 1};
 
+// The window the keyboard should go to: the newest shown message, else the shown form.
+Toplevel* FocusTarget(const WindowList& windows) {
+    const std::vector<Toplevel*>& all = windows.all();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->kind() == Toplevel::Kind::Dialog && (*it)->shown()) return *it;
+    return windows.VisibleForm();
+}
+
 }  // namespace
 
 AppWindow::AppWindow(Connection& connection, WindowList& windows, ws::WindowEvents& events)
@@ -41,7 +49,7 @@ void AppWindow::Handle(const XEvent& event) {
     // window manager runs it is asked, never overruled: some (the Xwayland ones) put the focus back
     // on every change they did not make, and would answer a focus set here with this FocusIn again.
     if (event.type == FocusIn && event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyPointer) {
-        if (Toplevel* target = windows_.FocusTarget()) target->Activate();
+        if (Toplevel* target = FocusTarget(windows_)) target->Activate();
         return;
     }
     Toplevel::Handle(event);

@@ -14,8 +14,7 @@ public:
     // Shown at once, centred with its frame on the warning screen's monitor (or the primary
     // one); it asks for the keyboard each time it is mapped.
     MessageWindow(Connection& connection, WindowList& windows, FontCache& fonts,
-                  const ws::MessageSpec& message, Toplevel* owner, ::Window group,
-                  ws::WindowEvents& events);
+                  const ws::MessageSpec& message, Toplevel* owner, ::Window group, ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
     void Handle(const XEvent& event) override;

@@ -2,8 +2,8 @@
 
 namespace x11 {
 
-PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowList& windows,
-                             ws::WindowEvents& events, const ws::Rect& bounds, long eventMask)
+PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
+                             const ws::Rect& bounds, long eventMask)
     : Toplevel(kind, connection, windows, events, bounds, eventMask | ExposureMask),
       buffer_(connection, id()) {}
 
@@ -19,7 +19,7 @@ void PaintedWindow::Handle(const XEvent& event) {
 }
 
 void PaintedWindow::PaintIfDirty() {
-    if (dirty_ && mapped()) Repaint();
+    if (dirty_ && shown()) Repaint();
 }
 
 bool PaintedWindow::AwaitsFirstPaint() const {

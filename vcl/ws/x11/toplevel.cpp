@@ -11,8 +11,8 @@
 
 namespace x11 {
 
-Toplevel::Toplevel(Kind kind, Connection& connection, WindowList& windows,
-                               ws::WindowEvents& events, const ws::Rect& bounds, long eventMask)
+Toplevel::Toplevel(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
+                   const ws::Rect& bounds, long eventMask)
     : connection_(connection), windows_(windows), events_(events), kind_(kind) {
     XSetWindowAttributes attributes{};
     attributes.event_mask = eventMask | StructureNotifyMask | PropertyChangeMask;
@@ -125,9 +125,7 @@ void Toplevel::Activate() {
         XSetInputFocus(display(), id(), RevertToParent, CurrentTime);
 }
 
-void Toplevel::SetWindowType(Atom type) {
-    SetAtoms(display(), id(), atoms()._NET_WM_WINDOW_TYPE, {type});
-}
+void Toplevel::SetWindowType(Atom type) { SetAtoms(display(), id(), atoms()._NET_WM_WINDOW_TYPE, {type}); }
 
 void Toplevel::SetStateAtoms(const std::vector<Atom>& states) {
     states_ = states;
@@ -200,29 +198,6 @@ void Toplevel::SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gravity)
         hints.min_height = hints.max_height = bounds.height;
     }
     XSetWMNormalHints(display(), id(), &hints);
-}
-
-Toplevel* WindowList::Find(::Window id) const {
-    auto it =
-        std::find_if(windows_.begin(), windows_.end(), [id](Toplevel* w) { return w->id() == id; });
-    return it == windows_.end() ? nullptr : *it;
-}
-
-Toplevel* WindowList::FocusTarget() const {
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if ((*it)->kind() == Toplevel::Kind::Dialog && (*it)->mapped()) return *it;
-    return VisibleForm();
-}
-
-bool WindowList::AnyAwaitsFirstPaint() const {
-    return std::any_of(windows_.begin(), windows_.end(),
-                       [](Toplevel* w) { return w->AwaitsFirstPaint(); });
-}
-
-Toplevel* WindowList::VisibleForm() const {
-    for (Toplevel* w : windows_)
-        if (w->kind() == Toplevel::Kind::Form && w->mapped()) return w;
-    return nullptr;
 }
 
 }  // namespace x11

@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "vcl/ws/linux/key_input.h"
+#include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/window_system.h"
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/x_handles.h"
 
 namespace x11 {
 
-class WindowList;
+class Toplevel;
+// The backend's live windows, found by X id.
+using WindowList = linux_ws::WindowList<Toplevel>;
 
 class Toplevel : public ws::Window {
 public:
@@ -30,7 +33,8 @@ public:
 
     Kind kind() const { return kind_; }
     ::Window id() const { return window_.get(); }
-    bool mapped() const { return mapped_; }
+    ::Window handle() const { return id(); }
+    bool shown() const { return mapped_; }
 
     void SetCaption(const AnsiString& caption) override;
     void SetIcon(const ws::Image& icon) override;
@@ -52,7 +56,7 @@ public:
 
 protected:
     Toplevel(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
-                   const ws::Rect& bounds, long eventMask);
+             const ws::Rect& bounds, long eventMask);
 
     Display* display() const { return connection_.display(); }
     const Atoms& atoms() const { return connection_.atoms(); }
@@ -98,24 +102,6 @@ private:
     std::chrono::steady_clock::time_point mapRequestedAt_;
     // Set once the window is gone from the server without us.
     bool destroyedByOthers_ = false;
-};
-
-// The backend's live windows by X id, in the order they were made.
-class WindowList {
-public:
-    void Add(Toplevel* window) { windows_.push_back(window); }
-    void Remove(Toplevel* window) { std::erase(windows_, window); }
-    Toplevel* Find(::Window id) const;
-    const std::vector<Toplevel*>& all() const { return windows_; }
-    // The window the keyboard should go to: the newest mapped message, else a mapped form.
-    Toplevel* FocusTarget() const;
-    // The first mapped form: the warning screen.
-    Toplevel* VisibleForm() const;
-    // Whether a window asked to show has not yet been painted.
-    bool AnyAwaitsFirstPaint() const;
-
-private:
-    std::vector<Toplevel*> windows_;
 };
 
 }  // namespace x11

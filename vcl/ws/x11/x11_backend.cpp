@@ -46,8 +46,8 @@ std::unique_ptr<ws::Window> X11Backend::CreateAppWindow(ws::WindowEvents& events
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(connection_, windows_, xft_,
-                                        static_cast<Toplevel&>(owner).id(), events);
+    return std::make_unique<FormWindow>(connection_, windows_, xft_, static_cast<Toplevel&>(owner).id(),
+                                        events);
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
@@ -86,13 +86,6 @@ void X11Backend::Dispatch(const XEvent& event) {
         window->OnKey(keyboard_.Translate(event.xkey));
     else
         window->Handle(event);
-}
-
-void X11Backend::PaintDirtyWindows() {
-    // A paint may open a message (an error report) that adds windows: go by a copy.
-    const std::vector<Toplevel*> windows = windows_.all();
-    for (Toplevel* window : windows)
-        if (windows_.Find(window->id()) == window) window->PaintIfDirty();
 }
 
 bool X11Backend::Flush() {

@@ -31,7 +31,7 @@ public:
 
 private:
     bool DispatchPending() override;
-    void PaintDirtyWindows() override;
+    void PaintDirtyWindows() override { windows_.PaintDirty(); }
     bool AwaitsFirstPaint() const override { return windows_.AnyAwaitsFirstPaint(); }
     bool Flush() override;
     // Xlib may already hold events read during an earlier round trip; the socket says nothing

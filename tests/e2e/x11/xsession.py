@@ -42,6 +42,11 @@ def check_no_sanitizer_report(log):
     check(report is None, f"sanitizer: {report and report.group(0)}")
 
 
+def printed_by_program(log):
+    """What the program wrote on stderr, less the summary of suppressions a sanitized build adds."""
+    return re.sub(r"-+\nSuppressions used:\n.*?-+\n\n?", "", log.read_text(errors="replace"), flags=re.S)
+
+
 def wait_until(condition, timeout, what, step=0.05):
     """The first true value of condition() within timeout seconds."""
     deadline = time.monotonic() + timeout

@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup build run test unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized bench format clean \
+.PHONY: setup build run test unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
 	$(addprefix build-,$(BUILDS) linux-asan test fuzz)
 
 setup:
@@ -52,6 +52,10 @@ SANITIZED := KIKEN_EXECUTABLE=$(CURDIR)/build/linux-asan/bin/kiken
 e2e-sanitized: build-linux build-linux-asan
 	@$(SANITIZED) tests/e2e/x11/run "early close of the warning screen" "notice dismissed by closing it"
 	@$(SANITIZED) tests/e2e/wayland/run "pixels per inch" "dismissed with Escape"
+
+# Removes what the end-to-end suites made (test users, Wine prefixes, build/e2e-*).
+e2e-reset:
+	@tests/e2e/reset
 
 bench: build-linux
 	@bench/run

@@ -2,38 +2,55 @@
 with a seat, nested in an Xvfb of its own, whose keyboard is then the seat's; or an X server,
 Xvfb, to compare), run as a test user since sway and PulseAudio refuse root, optionally with a
 PulseAudio server in the same session, and what a person or another client sees and does there:
-screenshots, keys, the clipboard, the window tree (sway), the program's CPU time."""
+screenshots, keys, the clipboard, the window tree (sway), the CPU time of the program and of the
+compositor."""
 
 import contextlib
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
 from xsession import (BELLCOUNT, KIKEN, Failure, check, check_no_sanitizer_report, claim_display,  # noqa: E402,F401
-                      stop_process, wait_until)
+                      cpu_seconds, stop_process, wait_until)
+import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
-USER = "wlkiken"
 WIDTH, HEIGHT = 1280, 800
+# The test user of this run, made at the suite's start and removed at its end: a name of its own,
+# so that suites run from other checkouts at the same time keep theirs.
+USER_PREFIX = "kiken-wl-"
 
 _lock = threading.Lock()
 # Weston names its socket; sway's is named wayland-N inside the scenario's own runtime folder.
 _next_socket = int(os.environ.get("KIKEN_E2E_DISPLAY_BASE", 0))
 
 
-def ensure_user():
-    """The test user the compositors and the sound server run as."""
-    try:
-        pwd.getpwnam(USER)
-    except KeyError:
-        subprocess.run(["useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", USER], check=True)
-    return pwd.getpwnam(USER)
+def make_user():
+    """The test user the compositors and the sound server run as (they refuse root). Another
+    program changing the user database at the same moment makes useradd fail with the files
+    locked: it is asked again."""
+    name = f"{USER_PREFIX}{os.getpid()}"
+    for _ in range(20):
+        result = subprocess.run(["useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", name],
+                                capture_output=True, text=True)
+        if result.returncode == 0:
+            return pwd.getpwnam(name)
+        time.sleep(0.5)
+    raise Failure(f"useradd {name}: {result.stderr.strip()}")
+
+
+def remove_user(user):
+    """None, or why the user could not be removed."""
+    result = subprocess.run(["userdel", user.pw_name], capture_output=True, text=True)
+    return None if result.returncode == 0 else f"userdel {user.pw_name}: {result.stderr.strip()}"
 
 
 class Picture:
@@ -61,9 +78,9 @@ class Picture:
 
 
 class Session:
-    def __init__(self, name, kind, scale=None, sound=False, seat=False):
+    def __init__(self, name, user, kind, scale=None, sound=False, seat=False):
         self.name, self.kind = name, kind
-        self.user = ensure_user()
+        self.user = user
         self.dir = ROOT / "build" / "e2e-wayland" / name
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir.mkdir(parents=True)
@@ -74,23 +91,31 @@ class Session:
             os.chown(folder, self.user.pw_uid, self.user.pw_gid)
         os.chmod(self.runtime, 0o700)
         self.processes, self.kiken, self.shots = [], None, 0
-        self.env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": str(self.runtime), "HOME": str(self.runtime),
-                    "LANG": "C.UTF-8"}
-        if kind == "sway":
-            self._start_sway(scale)
-        elif kind == "weston":
-            self._start_weston(seat)
-        else:
-            self.env["DISPLAY"] = self._start_xvfb()
-        if sound:
-            self._start_pulseaudio()
+        # No session bus: without one named, a D-Bus client (the sound server's) would start one
+        # through the X display, which would outlive the session.
+        self.env = processes.marked_env({"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": str(self.runtime),
+                                         "HOME": str(self.runtime), "LANG": "C.UTF-8",
+                                         "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, name)
+        try:
+            if kind == "sway":
+                self._start_sway(scale)
+            elif kind == "weston":
+                self._start_weston(seat)
+            else:
+                self.env["DISPLAY"] = self._start_xvfb()
+            if sound:
+                self._start_pulseaudio()
+        except BaseException:
+            self.close()  # nobody else would stop what was started
+            raise
 
     # --- processes
     def spawn(self, argv, log, env=None, **kwargs):
+        """Starts a process of the session, as the test user, in a process group of its own."""
         out = open(self.dir / f"{log}.log", "w")
         process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
                                    stdin=subprocess.DEVNULL, user=self.user.pw_uid, group=self.user.pw_gid,
-                                   extra_groups=[], cwd=self.runtime, **kwargs)
+                                   extra_groups=[], cwd=self.runtime, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
@@ -108,12 +133,10 @@ class Session:
                             10, "sway's socket")
         self.env["WAYLAND_DISPLAY"] = socket.name
         self.env["SWAYSOCK"] = str(wait_until(lambda: next(self.runtime.glob("sway-ipc.*.sock"), None), 10, "sway's IPC"))
-        # The session's X display, as sway gives it to the programs it starts.
-        probe = self.runtime / "session-env"
-        self.run(["swaymsg", "exec", f"env > {probe}"])
-        session = wait_until(lambda: probe.exists() and "DISPLAY=" in probe.read_text() and probe.read_text(), 10,
-                             "the session's environment")
-        self.env["DISPLAY"] = next(line.split("=", 1)[1] for line in session.splitlines() if line.startswith("DISPLAY="))
+        # The session's X display, as sway gives it to the programs it starts, once its X server
+        # listens.
+        self.env["DISPLAY"] = wait_until(self._sway_display, 10, "the DISPLAY sway gives its programs")
+        self._wait_for_x_socket(self.env["DISPLAY"], "sway's X server")
         # A keyboard plugged in for the whole session, as a person's is: each wtype is a keyboard
         # of its own that comes and goes, and a key it sends before the program has taken the
         # keyboard that just came would be lost. This one sleeps and never types.
@@ -142,6 +165,24 @@ class Session:
             self._focus_weston()
         # Its Xwayland starts when an X client first connects; the session names it all the same.
         self.env["DISPLAY"] = wait_until(lambda: self._weston_display(), 10, "weston's X display")
+        self._wait_for_x_socket(self.env["DISPLAY"], "weston's X server")
+
+    def _sway_display(self):
+        """DISPLAY in the environment of a program sway starts, or None while it has none. The
+        program writes it whole (renamed into place), and it is read line by line."""
+        probe, partial = self.runtime / "session-env", self.runtime / "session-env.part"
+        probe.unlink(missing_ok=True)
+        self.run(["swaymsg", "exec", f"env > {partial} && mv {partial} {probe}"])
+        with contextlib.suppress(Failure):
+            wait_until(probe.exists, 3, "the session's environment")
+            lines = probe.read_text().splitlines()
+            return next((line.split("=", 1)[1] for line in lines if line.startswith("DISPLAY=")), None)
+        return None
+
+    def _wait_for_x_socket(self, display, what):
+        number = re.fullmatch(r":(\d+)", display)
+        check(number, f"{what}: display {display!r}")
+        wait_until(lambda: Path(f"/tmp/.X11-unix/X{number.group(1)}").exists(), 10, f"{what}'s socket")
 
     def _start_xvfb(self, size=f"{WIDTH}x{HEIGHT}"):
         """Starts an Xvfb; returns its display name."""
@@ -161,9 +202,11 @@ class Session:
         check(result.returncode == 0, f"xdotool could not focus weston's window: {result.stderr.decode().strip()}")
 
     def _weston_display(self):
-        text = (self.dir / "weston.log").read_text()
-        marker = "xserver listening on display "
-        return text.split(marker, 1)[1].split()[0] if marker in text else None
+        """The display weston's log names in its line "xserver listening on display :N"."""
+        for line in (self.dir / "weston.log").read_text().splitlines():
+            if m := re.search(r"xserver listening on display (:\d+)$", line):
+                return m.group(1)
+        return None
 
     def _start_pulseaudio(self):
         # Without rewinds: a sink that rewinds to mix in a new stream has already handed the
@@ -208,6 +251,7 @@ class Session:
     def close(self):
         for process in reversed(self.processes):
             stop_process(process)
+        processes.end_scenario(self.name)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     # --- what a person sees and does
@@ -254,6 +298,5 @@ class Session:
         return found
 
     def cpu_seconds(self):
-        """The program's user and system CPU time so far."""
-        fields = Path(f"/proc/{self.kiken.pid}/stat").read_text().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        """The user and system CPU time so far of the program and of the compositor."""
+        return {"the program": cpu_seconds(self.kiken.pid), self.kind: cpu_seconds(self.compositor.pid)}

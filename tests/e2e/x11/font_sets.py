@@ -3,11 +3,13 @@ starts the program with a fontconfig setup of its own that holds only the set's 
 DejaVu, which every desktop has), and checks what a user sees: the layout in its place at the
 display's density, real glyphs rather than boxes, and the countdown on screen."""
 
+import shutil
 import subprocess
-import threading
 import time
 
-from xsession import BIN, ROOT, Failure, check
+from xsession import BIN, ROOT, Failure, check  # first: it puts the shared modules on the path
+from glyphs import glyph_problem  # noqa: E402
+from layout import LABELS, SKULL_PLACE  # noqa: E402
 
 FONT_DIRS = {
     "ipa": ["/usr/share/fonts/opentype/ipafont-gothic"],
@@ -34,19 +36,8 @@ for name_id, text in [(1, family), (4, family), (6, postscript)]:
 font.save(out)
 """
 SETS_DIR = ROOT / "build" / "e2e-x11" / "font-sets"
-_set_locks = {name: threading.Lock() for name in FONT_DIRS}
 
-BLACK, LIME, RED, FUCHSIA = (0, 0, 0), (0, 255, 0), (255, 0, 0), (255, 0, 255)
-# Each label at 96 pixels per inch: its place and designed size, its colour and its caption.
-LABELS = {
-    "Label4": ((424, 112, 192, 24), LIME, "がはははは！！！"),
-    "Label3": ((464, 392, 96, 24), RED, "危険！！"),
-    "Label2": ((192, 456, 684, 24), LIME, "大至急終了しないと、ハードディスクが逝っちゃうかもしれませんよ！"),
-    "Label1": ((352, 608, 340, 24), FUCHSIA, "注意！　強制終了は出来ません。"),
-    "Label6": ((387, 656, 127, 19), RED, "崩壊まで　あと"),
-    "Label5": ((558, 652, 24, 24), RED, "30"),
-    "Label7": ((620, 655, 19, 19), RED, "秒"),
-}
+BLACK = (0, 0, 0)
 NOTICE_TEXT = "残念！時間切れ！ハードディスクを完全に破壊しました。"
 # A screen for each density on which the whole layout fits; at 96 ppi the smallest common one.
 SCREENS = {96: (1366, 768), 120: (1280, 1024), 192: (2560, 1600)}
@@ -54,24 +45,31 @@ SCREENS = {96: (1366, 768), 120: (1280, 1024), 192: (2560, 1600)}
 PROPORTIONAL = {"ipa", "noto", "ipa+noto+vl", "none"}
 
 
-def font_config(name):
-    """A fontconfig file holding the set's faces and DejaVu, with its cache built."""
-    folder = SETS_DIR / name
+def make_font_config(name, sets_dir=SETS_DIR):
+    """A fontconfig file holding the set's faces and DejaVu, with its cache built: made once,
+    before any scenario runs."""
+    folder = sets_dir / name
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    if name == "named":
+        make_named_faces(folder / "faces")
+    dirs = "".join(f"<dir>{d}</dir>" for d in ["/usr/share/fonts/truetype/dejavu", *FONT_DIRS[name]])
     conf = folder / "fonts.conf"
-    with _set_locks[name]:
-        if not conf.exists():
-            folder.mkdir(parents=True, exist_ok=True)
-            if name == "named":
-                make_named_faces(folder / "faces")
-            dirs = "".join(f"<dir>{d}</dir>" for d in ["/usr/share/fonts/truetype/dejavu", *FONT_DIRS[name]])
-            (folder / "fonts.conf.new").write_text(
-                '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>'
-                f'{dirs}<cachedir>{folder}/fc-cache</cachedir>'
-                '<include ignore_missing="yes">/etc/fonts/conf.d</include></fontconfig>\n')
-            subprocess.run(["fc-cache"], env={"FONTCONFIG_FILE": str(folder / "fonts.conf.new"), "PATH": "/usr/bin"},
-                           check=True, capture_output=True, timeout=120)
-            (folder / "fonts.conf.new").rename(conf)
+    conf.write_text('<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>'
+                    f'{dirs}<cachedir>{folder}/fc-cache</cachedir>'
+                    '<include ignore_missing="yes">/etc/fonts/conf.d</include></fontconfig>\n')
+    subprocess.run(["fc-cache"], env={"FONTCONFIG_FILE": str(conf), "PATH": "/usr/bin"}, check=True,
+                   capture_output=True, timeout=120)
     return conf
+
+
+def prepare():
+    for name in FONT_DIRS:
+        make_font_config(name)
+
+
+def font_config(name):
+    return SETS_DIR / name / "fonts.conf"
 
 
 def make_named_faces(folder):
@@ -110,38 +108,15 @@ def ink_in(picture, box, is_ink):
     return {(x, y) for x, y, p in picture.pixels(box) if is_ink(p)}
 
 
-def shapes(ink):
-    """The ink cut at blank columns, each piece as its pixels from its own top-left corner."""
-    columns = sorted({x for x, _ in ink})
-    pieces, current = [], []
-    for x in columns:
-        if current and x != current[-1] + 1:
-            pieces.append(current)
-            current = []
-        current.append(x)
-    if current:
-        pieces.append(current)
-    result = []
-    for piece in pieces:
-        pixels = [(x, y) for x, y in ink if piece[0] <= x <= piece[-1]]
-        left, top = min(x for x, _ in pixels), min(y for _, y in pixels)
-        result.append(frozenset((x - left, y - top) for x, y in pixels))
-    return result
-
-
 def check_real_glyphs(what, ink, text):
-    """Boxes, or question marks, for missing glyphs all look alike; real glyphs of a text with
-    many different characters do not."""
-    pieces = shapes(ink)
-    distinct = len(set(pieces))
-    needed = max(2, len(set(text)) // 2)
-    check(distinct >= needed, f"{what}: {distinct} distinct glyph shapes among {len(pieces)}, expected {needed}+")
+    problem = glyph_problem(ink, text)
+    check(problem is None, f"{what}: {problem}")
 
 
 def check_screen(s, name, dpi):
     picture = s.screenshot("screen")
     width, height = s.size
-    skull = (scaled(496, dpi), scaled(232, dpi))
+    skull = tuple(scaled(v, dpi) for v in SKULL_PLACE)
     box = (skull[0], skull[1], 32, 32)
     check(picture.count(box, (255, 254, 253)) >= 20, f"few near-white skull pixels in {box}")
     check(picture.count(box, BLACK) >= 200, f"few black skull pixels in {box}")
@@ -197,7 +172,6 @@ def check_notice(s):
 
 def font_set(name, dpi):
     def scenario(s):
-        font_config(name)
         s.start_kiken()
         s.form()
         time.sleep(1.5)

@@ -8,11 +8,14 @@ import ctypes
 import os
 import re
 import shutil
-import signal
 import subprocess
+import sys
 import threading
 import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "shared"))
+import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
 BIN = ROOT / "build" / "linux" / "bin"
@@ -163,14 +166,8 @@ def cpu_seconds(pid):
 
 
 def stop_process(process):
-    """Terminates a process of a test, or kills it when it does not go within 5 s."""
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+    """Terminates a process of a test and its group, or kills them when they do not go within 5 s."""
+    processes.stop_group(process)
 
 
 class Session:
@@ -182,6 +179,7 @@ class Session:
                  monitors=None):
         self.name = name
         self.window_manager = window_manager
+        self.server = self.window_manager_process = None
         self.fonts = fonts
         self.size = (2048, 768) if monitors else size
         self.dir = ROOT / "build" / "e2e-x11" / name
@@ -218,8 +216,7 @@ class Session:
                 # Alone it fails for want of its settings service on the session bus.
                 "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=on"],
                 "fluxbox": ["fluxbox"]}[name]
-        # A group of its own, so that stopping it stops the session bus it brings along.
-        self.spawn(argv, name.split()[0], env=env, start_new_session=True).own_group = True
+        self.window_manager_process = self.spawn(argv, name.split()[0], env=env)
         self._wait_for_window_manager()
         if name == "openbox with a dock":
             self._start_dock()
@@ -301,13 +298,14 @@ class Session:
         for _ in range(20):
             self.number = claim_display()
             self.display = f":{self.number}"
-            self.env = dict(os.environ, DISPLAY=self.display)
+            self.env = processes.marked_env(dict(os.environ, DISPLAY=self.display), self.name)
             server = self.spawn(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", str(dpi),
                                  "-nolisten", "tcp", "-noreset"], "xvfb")
             try:
                 wait_until(lambda: server.poll() is not None or Path(f"/tmp/.X11-unix/X{self.number}").exists(),
                            10, "Xvfb")
                 if server.poll() is None and self.run_status(["xprop", "-root", "-len", "0", "_XKB_RULES_NAMES"]) == 0:
+                    self.server = server
                     return
             except Failure:
                 pass
@@ -316,9 +314,10 @@ class Session:
 
     # --- processes
     def spawn(self, argv, log, **kwargs):
+        """Starts a process of the session in a process group of its own."""
         out = open(self.dir / f"{log}.log", "w")
         process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, **kwargs)
+                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
@@ -355,14 +354,11 @@ class Session:
                 out.write(self.run(["xwininfo", "-id", str(window)]))
 
     def close(self):
-        for process in self.processes:
-            if process.args and getattr(process, "own_group", False):
-                with contextlib.suppress(ProcessLookupError):
-                    os.killpg(process.pid, signal.SIGTERM)
         if self._dock:
             _xlib.XCloseDisplay(self._dock)
         for process in reversed(self.processes):
             stop_process(process)
+        processes.end_scenario(self.name)
 
     # --- windows and their properties
     def prop(self, window, name, fmt=()):

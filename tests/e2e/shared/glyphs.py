@@ -1,7 +1,12 @@
 """Whether ink on the screen is real glyphs of a text. A character a face lacks is drawn as an
-empty box (or as a question mark), the same shape for each character it stands for. In a correct
-render, cut at blank columns, a shape comes back only where the text has a character again, and
-no piece is an empty box."""
+empty box, the same shape for each character it stands for. So no piece of the ink, cut at blank
+columns, may be an empty box, and there are about as many different pieces as the text has
+different characters: some more where a character falls apart into pieces, a few fewer where
+neighbours touch (seen: 28 for the 31 of Label2 in the built-in face at 24 pixels)."""
+
+import math
+
+SHARE = 0.9
 
 
 def shapes(ink):
@@ -35,16 +40,19 @@ def empty_box(piece):
             and sum(p in piece for p in inside) <= 0.1 * len(inside))
 
 
+def needed_shapes(text):
+    return len({c for c in text if not c.isspace()})
+
+
 def glyph_problem(ink, text):
     """None when the ink can be the text's real glyphs, else what is wrong."""
     pieces = shapes(ink)
-    characters = [c for c in text if not c.isspace()]
     if not pieces:
         return "no ink"
-    repeated, again = len(pieces) - len(set(pieces)), len(characters) - len(set(characters))
-    if repeated > again:
-        return f"{repeated} of {len(pieces)} shapes repeat one before, where the text repeats {again} characters"
     boxes = sum(1 for piece in pieces if empty_box(piece))
     if boxes:
         return f"{boxes} empty boxes among {len(pieces)} shapes"
+    distinct, needed = len(set(pieces)), math.ceil(SHARE * needed_shapes(text))
+    if distinct < needed:
+        return f"{distinct} distinct shapes among {len(pieces)}, expected {needed}+ for {text}"
     return None

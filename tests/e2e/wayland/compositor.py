@@ -19,7 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
 from xsession import (BELLCOUNT, KIKEN, Failure, check, check_no_sanitizer_report, claim_display,  # noqa: E402,F401
-                      cpu_seconds, stop_process, wait_until)
+                      group_cpu_seconds, stop_process, wait_until)
 import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
@@ -298,5 +298,6 @@ class Session:
         return found
 
     def cpu_seconds(self):
-        """The user and system CPU time so far of the program and of the compositor."""
-        return {"the program": cpu_seconds(self.kiken.pid), self.kind: cpu_seconds(self.compositor.pid)}
+        """The user and system CPU time so far of the program and of the compositor (with its X
+        server and background)."""
+        return {"the program": group_cpu_seconds(self.kiken.pid), self.kind: group_cpu_seconds(self.compositor.pid)}

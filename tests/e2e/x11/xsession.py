@@ -165,6 +165,18 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def group_cpu_seconds(pgid):
+    """The CPU time the live processes of a process group have used so far: a window manager or
+    compositor with the helpers it started (its session bus, its X server)."""
+    total = 0
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        with contextlib.suppress(OSError):
+            fields = stat.read_text().rsplit(")", 1)[1].split()
+            if int(fields[2]) == pgid:
+                total += int(fields[11]) + int(fields[12])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
 def stop_process(process):
     """Terminates a process of a test and its group, or kills them when they do not go within 5 s."""
     processes.stop_group(process)

@@ -251,7 +251,7 @@ class Session:
     def close(self):
         for process in reversed(self.processes):
             stop_process(process)
-        processes.end_scenario(self.name)
+        processes.end_scenario(self.name, {p.pid for p in self.processes})
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     # --- what a person sees and does

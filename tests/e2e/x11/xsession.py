@@ -161,7 +161,7 @@ WINDOW_MANAGERS = ["openbox", "openbox with a dock", "icewm", "xfwm4", "fluxbox"
 
 def cpu_seconds(pid):
     """The CPU time, user and system, a process has used so far."""
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    fields = Path(f"/proc/{pid}/stat").read_bytes().rsplit(b")", 1)[1].split()  # its name may be any bytes
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
@@ -171,7 +171,7 @@ def group_cpu_seconds(pgid):
     total = 0
     for stat in Path("/proc").glob("[0-9]*/stat"):
         with contextlib.suppress(OSError):
-            fields = stat.read_text().rsplit(")", 1)[1].split()
+            fields = stat.read_bytes().rsplit(b")", 1)[1].split()
             if int(fields[2]) == pgid:
                 total += int(fields[11]) + int(fields[12])
     return total / os.sysconf("SC_CLK_TCK")
@@ -370,7 +370,7 @@ class Session:
             _xlib.XCloseDisplay(self._dock)
         for process in reversed(self.processes):
             stop_process(process)
-        processes.end_scenario(self.name)
+        processes.end_scenario(self.name, {p.pid for p in self.processes})
 
     # --- windows and their properties
     def prop(self, window, name, fmt=()):

@@ -47,6 +47,16 @@ def make_user():
     raise Failure(f"useradd {name}: {result.stderr.strip()}")
 
 
+def own_x_socket_folder():
+    """/tmp/.X11-unix as a system makes it: root's, writable by all, sticky. The first X server to
+    start makes it otherwise, as its own user's; an X server of a later run's test user (sway's
+    Xwayland) then refuses it as "not owned by root or us"."""
+    folder = Path("/tmp/.X11-unix")
+    folder.mkdir(mode=0o1777, exist_ok=True)
+    os.chown(folder, 0, 0)
+    os.chmod(folder, 0o1777)
+
+
 def remove_user(user):
     """None, or why the user could not be removed."""
     result = subprocess.run(["userdel", user.pw_name], capture_output=True, text=True)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/ws/text/glyph_cache.h"
 #include "vcl/ws/text/text.h"
 
 int main(int argc, char** argv) {
@@ -48,8 +49,10 @@ int main(int argc, char** argv) {
         const text::Font& font = requests[1].font;
         const int width = font.Advance(sample) + 8, height = font.height() + 8;
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), 0);
-        text::Argb32Buffer buffer{pixels.data(), width, height, width * 4};
-        text::DrawText(buffer, 4, 4, sample, font, 0xFF00FF00);
+        pixman_image_t* picture =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
+        text::GlyphCache().Draw(picture, 4, 4, sample, font, 0xFF00FF00);
+        pixman_image_unref(picture);
         std::ofstream out(argv[3], std::ios::binary);
         out << "P7\nWIDTH " << width << "\nHEIGHT " << height
             << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";

@@ -14,8 +14,8 @@
 //
 // Usage: one FontLibrary per connection; Get() a Font per request (it stays valid as long as
 // the library); Shape() gives each glyph with its face and pen position; draw them with your
-// own renderer (Xft opens Face::pattern()) or into a premultiplied ARGB32 buffer with
-// DrawText(). Not thread-safe.
+// own renderer (Xft opens Face::pattern()) or into a pixman picture with GlyphCache
+// (glyph_cache.h). Not thread-safe.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -169,18 +169,5 @@ private:
     std::map<std::tuple<std::string, int, double>, std::unique_ptr<Face>> faces_;
     std::map<std::tuple<std::string, bool, double>, std::unique_ptr<Font>> fonts_;
 };
-
-// A client-side picture: premultiplied ARGB32 pixels, rows of stride bytes, top row first.
-struct Argb32Buffer {
-    std::uint32_t* pixels;
-    int width;
-    int height;
-    int stride;
-};
-
-// Draws UTF-8 text with its top-left corner at x, y (its baseline at y + font.ascent()) in the
-// colour argb (0xAARRGGBB, straight alpha), over what the buffer holds, clipped to the buffer.
-void DrawText(Argb32Buffer& buffer, int x, int y, std::string_view utf8, const Font& font,
-              std::uint32_t argb);
 
 }  // namespace text

@@ -28,7 +28,6 @@ public:
     void SetCaption(const AnsiString&) override {}
     void SetBounds(const ws::Rect& bounds) override;
     void Show(ws::WindowState state) override;
-    void Invalidate(const ws::Rect&) override { MarkDirty(); }
 
 private:
     ws::Size ChooseSize(ws::Size suggested, bool maximized) override;

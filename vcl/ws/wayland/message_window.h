@@ -22,7 +22,6 @@ public:
     void SetCaption(const AnsiString& caption) override { SetTitle(caption.ToUtf8()); }
     void SetBounds(const ws::Rect&) override {}
     void Show(ws::WindowState state) override;
-    void Invalidate(const ws::Rect&) override { MarkDirty(); }
 
     void OnKey(const linux_ws::KeyInput& key) override { input_.OnKey(key); }
     void OnPointerButton(bool pressed) override;

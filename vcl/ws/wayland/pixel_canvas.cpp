@@ -1,17 +1,34 @@
 #include "vcl/ws/wayland/pixel_canvas.h"
 
-#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "vcl/ws/linux/font_handle.h"
 
 namespace wayland {
 
+namespace {
+
+struct ImageDeleter {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, ImageDeleter>;
+
+bool Overlap(const ws::Rect& a, const ws::Rect& b) {
+    return a.left < b.Right() && b.left < a.Right() && a.top < b.Bottom() && b.top < a.Bottom();
+}
+
+}  // namespace
+
+ws::Size PixelCanvas::ClientSize() const {
+    return {pixman_image_get_width(picture_), pixman_image_get_height(picture_)};
+}
+
 void PixelCanvas::FillRect(const ws::Rect& rect, ws::Rgb color) {
-    const int left = std::max(rect.left, 0), right = std::min(rect.Right(), pixels_.size.width);
-    const int top = std::max(rect.top, 0), bottom = std::min(rect.Bottom(), pixels_.size.height);
-    const std::uint32_t argb = 0xFF000000u | color;
-    for (int y = top; y < bottom; ++y)
-        std::fill_n(pixels_.data + y * pixels_.size.width + left, std::max(0, right - left), argb);
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const pixman_color_t fill = text::PixmanColor(0xFF000000u | color);
+    const pixman_box32_t box{rect.left, rect.top, rect.Right(), rect.Bottom()};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, picture_, &fill, 1, &box);
 }
 
 void PixelCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) {
@@ -19,33 +36,31 @@ void PixelCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font& 
 }
 
 void PixelCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const text::Font& font, ws::Rgb color) {
-    text::Argb32Buffer buffer{pixels_.data, pixels_.size.width, pixels_.size.height, pixels_.size.width * 4};
-    text::DrawText(buffer, x, y, utf8, font, 0xFF000000u | color);
+    glyphs_.Draw(picture_, x, y, utf8, font, 0xFF000000u | color);
 }
 
+// The image's opaque pixels as a premultiplied picture (its clear ones hold colours pixman
+// would otherwise add), laid over the target.
 void PixelCanvas::Draw(int x, int y, const ws::Image& image) {
-    for (int row = 0; row < image.height; ++row) {
-        const int py = y + row;
-        if (py < 0 || py >= pixels_.size.height) continue;
-        for (int col = 0; col < image.width; ++col) {
-            const int px = x + col;
-            const std::uint32_t argb = image.At(col, row);
-            if (px >= 0 && px < pixels_.size.width && (argb >> 24) != 0)
-                pixels_.data[py * pixels_.size.width + px] = 0xFF000000u | (argb & 0xFFFFFF);
-        }
-    }
+    if (!Overlap({x, y, image.width, image.height}, repainted_)) return;
+    std::vector<std::uint32_t> pixels(image.argb);
+    for (std::uint32_t& p : pixels)
+        if ((p >> 24) == 0) p = 0;
+    const PixmanImage source{
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width, image.height, pixels.data(), image.width * 4)};
+    if (!source) return;
+    pixman_image_composite32(PIXMAN_OP_OVER, source.get(), nullptr, picture_, 0, 0, 0, 0, x, y, image.width,
+                             image.height);
 }
 
-void ApplyOpacity(Pixels pixels, std::uint8_t alpha) {
+void ApplyOpacity(pixman_image_t* picture, std::uint8_t alpha) {
     if (alpha == 255) return;
-    const std::size_t count =
-        static_cast<std::size_t>(pixels.size.width) * static_cast<std::size_t>(pixels.size.height);
-    const auto scale = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t p = pixels.data[i];
-        pixels.data[i] = scale(p >> 24) << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 |
-                         scale(p & 0xFF);
-    }
+    const pixman_color_t color = text::PixmanColor(static_cast<std::uint32_t>(alpha) << 24);
+    const PixmanImage source{pixman_image_create_solid_fill(&color)};
+    if (!source) return;
+    // Destination in source: each channel times the source's alpha.
+    pixman_image_composite32(PIXMAN_OP_IN_REVERSE, source.get(), nullptr, picture, 0, 0, 0, 0, 0, 0,
+                             pixman_image_get_width(picture), pixman_image_get_height(picture));
 }
 
 }  // namespace wayland

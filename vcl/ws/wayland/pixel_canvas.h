@@ -1,26 +1,27 @@
-// The core's painting primitives on a client-side picture: 0xAARRGGBB words, premultiplied,
-// as wl_shm's ARGB8888 wants them. Everything is painted opaque; the window's opacity is
-// applied to the finished picture, so the whole window, text included, is seen through alike.
+// The core's painting primitives on a client-side picture, composited by pixman: 0xAARRGGBB
+// words, premultiplied, as wl_shm's ARGB8888 wants them. Everything is painted opaque; the
+// window's opacity is applied to the finished picture, so the whole window, text included, is
+// seen through alike. Painting goes only inside the picture's clip region (what is repainted).
 #pragma once
+
+#include <pixman.h>
 
 #include <cstdint>
 #include <string>
 
+#include "vcl/ws/text/glyph_cache.h"
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/window_system.h"
 
 namespace wayland {
 
-struct Pixels {
-    std::uint32_t* data;
-    ws::Size size;
-};
-
 class PixelCanvas : public ws::Canvas {
 public:
-    explicit PixelCanvas(Pixels pixels) : pixels_(pixels) {}
+    // repainted: the bounds of the picture's clip region.
+    PixelCanvas(pixman_image_t* picture, const ws::Rect& repainted, text::GlyphCache& glyphs)
+        : picture_(picture), repainted_(repainted), glyphs_(glyphs) {}
 
-    ws::Size ClientSize() const override { return pixels_.size; }
+    ws::Size ClientSize() const override;
     void FillRect(const ws::Rect& rect, ws::Rgb color) override;
     void TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) override;
     void Draw(int x, int y, const ws::Image& image) override;
@@ -28,10 +29,12 @@ public:
     void TextOutUtf8(int x, int y, const std::string& utf8, const text::Font& font, ws::Rgb color);
 
 private:
-    Pixels pixels_;
+    pixman_image_t* picture_;
+    ws::Rect repainted_;
+    text::GlyphCache& glyphs_;
 };
 
-// Multiplies every pixel, colour and alpha alike, by alpha / 255.
-void ApplyOpacity(Pixels pixels, std::uint8_t alpha);
+// Multiplies every pixel inside the picture's clip region, colour and alpha alike, by alpha / 255.
+void ApplyOpacity(pixman_image_t* picture, std::uint8_t alpha);
 
 }  // namespace wayland

@@ -44,9 +44,18 @@ ShmBuffer::ShmBuffer(wl_shm* shm, ws::Size size) : size_(size) {
         wl_shm_pool_create_buffer(pool, 0, size.width, size.height, stride, WL_SHM_FORMAT_ARGB8888));
     wl_shm_pool_destroy(pool);  // the buffer keeps the memory
     wl_buffer_add_listener(buffer_.get(), &kListener, this);
+    picture_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, size.width, size.height, pixels_, stride);
+    if (picture_ == nullptr) {
+        munmap(pixels_, bytes_);
+        throw EOutOfResources(AnsiString::FromUtf8("No memory for a window's picture"));
+    }
+    pixman_region32_init_rect(&stale_, 0, 0, static_cast<unsigned>(size.width),
+                              static_cast<unsigned>(size.height));
 }
 
 ShmBuffer::~ShmBuffer() {
+    pixman_region32_fini(&stale_);
+    pixman_image_unref(picture_);
     buffer_.reset();
     munmap(pixels_, bytes_);
 }

@@ -1,7 +1,10 @@
 // A buffer in memory shared with the compositor: ARGB8888, premultiplied, in an anonymous
 // file that lives only in memory. The compositor holds it from attach until it releases it.
+// A window keeps its buffers from frame to frame and repaints in each only where it lags behind
+// the window's latest picture.
 #pragma once
 
+#include <pixman.h>
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -22,6 +25,10 @@ public:
     ws::Size size() const { return size_; }
     std::uint32_t* pixels() const { return pixels_; }
     wl_buffer* buffer() const { return buffer_.get(); }
+    // The pixels as a pixman picture.
+    pixman_image_t* picture() const { return picture_; }
+    // Where the pixels lag behind the window's latest picture: all of them at first.
+    pixman_region32_t* stale() { return &stale_; }
     bool busy() const { return busy_; }
     // Hands the buffer to the compositor until it releases it.
     void MarkBusy() { busy_ = true; }
@@ -33,6 +40,8 @@ private:
     std::size_t bytes_ = 0;
     std::uint32_t* pixels_ = nullptr;
     Proxy<wl_buffer> buffer_;
+    pixman_image_t* picture_ = nullptr;
+    pixman_region32_t stale_;
     bool busy_ = false;
 };
 

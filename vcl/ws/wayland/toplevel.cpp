@@ -12,11 +12,11 @@ const xdg_surface_listener Toplevel::kSurfaceListener = {
                 self->OnFirstConfigure(self->suggestedMaximized_);
             }
             const ws::Size size = self->ChooseSize(self->suggested_, self->suggestedMaximized_);
-            if (!self->configured_ || size != self->size_) self->dirty_ = true;
+            if (!self->configured_ || size != self->size_) self->MarkDirty();
             self->configured_ = true;
             self->size_ = size;
             // Every configure wants a commit; a clean window commits its last picture again.
-            if (!self->dirty_) wl_surface_commit(self->surface());
+            if (!self->dirty()) wl_surface_commit(self->surface());
         },
 };
 
@@ -38,6 +38,7 @@ const xdg_toplevel_listener Toplevel::kToplevelListener = {
 
 Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
     : context_(context), events_(events), kind_(kind) {
+    pixman_region32_init(&damage_);
     surface_.reset(wl_compositor_create_surface(context.connection.compositor()));
     context_.windows.Add(this);
 }
@@ -45,11 +46,18 @@ Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
 Toplevel::~Toplevel() {
     context_.windows.Remove(this);
     UnmapRole();
+    pixman_region32_fini(&damage_);
 }
 
 void Toplevel::SetOpacity(std::uint8_t alpha) {
     opacity_ = alpha;
-    dirty_ = true;
+    MarkDirty();
+}
+
+void Toplevel::Invalidate(const ws::Rect& rect) {
+    if (rect.width > 0 && rect.height > 0)
+        pixman_region32_union_rect(&damage_, &damage_, rect.left, rect.top, static_cast<unsigned>(rect.width),
+                                   static_cast<unsigned>(rect.height));
 }
 
 void Toplevel::SetTitle(const std::string& utf8) {
@@ -68,7 +76,7 @@ void Toplevel::MapRole() {
     SetUpRole();
     configured_ = false;
     answered_ = false;
-    dirty_ = true;
+    MarkDirty();
     wl_surface_commit(surface());
 }
 
@@ -81,6 +89,7 @@ void Toplevel::UnmapRole() {
     wl_surface_commit(surface());
     configured_ = false;
     presented_ = false;
+    presentedSize_ = {};
 }
 
 void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
@@ -106,21 +115,50 @@ ShmBuffer* Toplevel::FreeBuffer(ws::Size size) {
 }
 
 void Toplevel::PaintIfDirty() {
-    if (!toplevel_ || !configured_ || !dirty_ || size_.width <= 0 || size_.height <= 0) return;
+    if (!toplevel_ || !configured_ || !dirty() || size_.width <= 0 || size_.height <= 0) return;
     const int factor = scale();
-    ShmBuffer* buffer = FreeBuffer({size_.width * factor, size_.height * factor});
-    if (buffer == nullptr) return;  // painted when the compositor lets one go
-    dirty_ = false;
-    const Pixels pixels{buffer->pixels(), buffer->size()};
-    PixelCanvas canvas(pixels);
+    const ws::Size size{size_.width * factor, size_.height * factor};
+    ShmBuffer* buffer = FreeBuffer(size);
+    if (buffer == nullptr) return;                   // painted when the compositor lets one go
+    if (size != presentedSize_) wholeDirty_ = true;  // the compositor keeps nothing of another size
+    pixman_region32_t changed;
+    pixman_region32_init_rect(&changed, 0, 0, static_cast<unsigned>(size.width),
+                              static_cast<unsigned>(size.height));
+    if (!wholeDirty_) pixman_region32_intersect(&changed, &changed, &damage_);
+    wholeDirty_ = false;
+    pixman_region32_clear(&damage_);
+    if (pixman_region32_not_empty(&changed)) Present(*buffer, &changed);
+    pixman_region32_fini(&changed);
+}
+
+void Toplevel::Present(ShmBuffer& buffer, pixman_region32_t* changed) {
+    pixman_region32_t repaint;
+    pixman_region32_init(&repaint);
+    pixman_region32_union(&repaint, changed, buffer.stale());
+    const pixman_box32_t* bounds = pixman_region32_extents(&repaint);
+    pixman_image_set_clip_region32(buffer.picture(), &repaint);
+    PixelCanvas canvas(buffer.picture(),
+                       {bounds->x1, bounds->y1, bounds->x2 - bounds->x1, bounds->y2 - bounds->y1},
+                       context_.glyphs);
     Paint(canvas);
-    ApplyOpacity(pixels, opacity_);
-    wl_surface_set_buffer_scale(surface(), factor);
-    wl_surface_attach(surface(), buffer->buffer(), 0, 0);
-    wl_surface_damage_buffer(surface(), 0, 0, pixels.size.width, pixels.size.height);
-    buffer->MarkBusy();
+    ApplyOpacity(buffer.picture(), opacity_);
+    pixman_image_set_clip_region32(buffer.picture(), nullptr);
+    pixman_region32_fini(&repaint);
+    pixman_region32_clear(buffer.stale());
+    for (auto& other : buffers_)
+        if (other && other.get() != &buffer) pixman_region32_union(other->stale(), other->stale(), changed);
+
+    wl_surface_set_buffer_scale(surface(), scale());
+    wl_surface_attach(surface(), buffer.buffer(), 0, 0);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(changed, &count);
+    for (int i = 0; i < count; ++i)
+        wl_surface_damage_buffer(surface(), boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
+                                 boxes[i].y2 - boxes[i].y1);
+    buffer.MarkBusy();
     wl_surface_commit(surface());
     presented_ = true;
+    presentedSize_ = buffer.size();
 }
 
 }  // namespace wayland

@@ -14,6 +14,7 @@
 
 #include "vcl/ws/linux/key_input.h"
 #include "vcl/ws/linux/window_list.h"
+#include "vcl/ws/text/glyph_cache.h"
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
@@ -30,6 +31,7 @@ using WindowList = linux_ws::WindowList<Toplevel>;
 struct Context {
     Connection& connection;
     text::FontLibrary& fonts;
+    text::GlyphCache& glyphs;
     WindowList& windows;
     std::string appId;
 };
@@ -55,6 +57,7 @@ public:
     // the app id, if at all.
     void SetIcon(const ws::Image&) override {}
     void SetTitle(const std::string& utf8);
+    void Invalidate(const ws::Rect& rect) override;
 
     virtual void OnKey(const linux_ws::KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
     // The left button, at the pointer's place.
@@ -62,7 +65,7 @@ public:
     void OnPointerMotion(double x, double y);
 
     // Paints what was invalidated once the compositor has configured the window and a buffer
-    // is free.
+    // is free, and hands the compositor only that part as damaged.
     void PaintIfDirty();
 
 protected:
@@ -72,7 +75,8 @@ protected:
     // without a buffer; the compositor answers with a configure.
     void MapRole();
     void UnmapRole();
-    void MarkDirty() { dirty_ = true; }
+    // The whole window waits to be repainted.
+    void MarkDirty() { wholeDirty_ = true; }
     bool enabled() const { return enabled_; }
     int scale() const { return context_.connection.Scale(); }
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
@@ -92,6 +96,9 @@ private:
     static const xdg_surface_listener kSurfaceListener;
     static const xdg_toplevel_listener kToplevelListener;
     ShmBuffer* FreeBuffer(ws::Size size);
+    bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
+    // Repaints the buffer where the window changed or the buffer lags behind, and presents it.
+    void Present(ShmBuffer& buffer, pixman_region32_t* changed);
 
     Kind kind_;
     Proxy<wl_surface> surface_;
@@ -105,10 +112,12 @@ private:
     bool configured_ = false;
     bool answered_ = false;  // the first configure of the role has come
     bool presented_ = false;
-    bool dirty_ = true;
+    bool wholeDirty_ = true;
+    pixman_region32_t damage_;  // buffer pixels waiting to be repainted, besides wholeDirty_
     ws::Size suggested_;
     bool suggestedMaximized_ = false;
-    ws::Size size_;  // logical
+    ws::Size size_;           // logical
+    ws::Size presentedSize_;  // buffer pixels of the last picture the compositor has
 };
 
 }  // namespace wayland

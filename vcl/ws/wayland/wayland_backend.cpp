@@ -35,8 +35,9 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateAppWindow(ws::WindowEvents& ev
 }
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(Context{connection_, fonts_, windows_, linux_ws::ProgramName()},
-                                        static_cast<AppWindow&>(owner), events);
+    return std::make_unique<FormWindow>(
+        Context{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()},
+        static_cast<AppWindow&>(owner), events);
 }
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::MessageSpec& message,
@@ -44,9 +45,9 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
     // The app window has no surface: a message owned by it goes over the shown form.
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
     if (parent == nullptr || !parent->shown()) parent = windows_.VisibleForm();
-    auto window =
-        std::make_unique<MessageWindow>(Context{connection_, fonts_, windows_, linux_ws::ProgramName()},
-                                        message, parent, PixelsPerInch(), events);
+    auto window = std::make_unique<MessageWindow>(
+        Context{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
+        PixelsPerInch(), events);
     wl_display_flush(connection_.display());
     return window;
 }

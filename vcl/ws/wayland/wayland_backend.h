@@ -53,6 +53,7 @@ private:
     void OnIdle() override;
 
     Connection connection_;
+    text::GlyphCache glyphs_;
     WindowList windows_;
     std::unique_ptr<Seat> seat_;
     Clipboard clipboard_;

@@ -24,6 +24,14 @@ void BackBuffer::Resize(ws::Size size) {
         XftDrawHandle(XftDrawCreate(display, pixmap_.get(), connection_.visual(), connection_.colormap()));
 }
 
+void BackBuffer::SetClip(Region region) {
+    if (draw_.get() != nullptr) XftDrawSetClip(draw_.get(), region);
+    if (region != nullptr)
+        XSetRegion(connection_.display(), gc_.get(), region);
+    else
+        XSetClipMask(connection_.display(), gc_.get(), None);
+}
+
 void BackBuffer::Present() {
     if (pixmap_.get() == None) return;
     XCopyArea(connection_.display(), pixmap_.get(), window_, gc_.get(), 0, 0,

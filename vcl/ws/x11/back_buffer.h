@@ -1,5 +1,6 @@
-// A window's back buffer: frames are painted into a pixmap and copied to the window whole,
-// so a changing text never shows half-drawn (no flicker).
+// A window's back buffer: frames are painted into a pixmap and copied to the window, so a
+// changing text never shows half-drawn (no flicker). The pixmap keeps its pixels from frame to
+// frame: a repaint may paint and copy only the part that changed.
 #pragma once
 
 #include "vcl/ws/x11/xlib.h"
@@ -20,6 +21,8 @@ public:
     ws::Size size() const { return size_; }
     Drawable drawable() const { return pixmap_.get(); }
     XftDraw* draw() const { return draw_.get(); }
+    // Limits painting and Present to the region, in the buffer's pixels; null lifts the limit.
+    void SetClip(Region region);
     // Copies the frame to the window.
     void Present();
 

@@ -20,7 +20,6 @@ public:
 
     void SetBounds(const ws::Rect& bounds) override;
     void Show(ws::WindowState state) override;
-    void Invalidate(const ws::Rect&) override { MarkDirty(); }
 
     void Handle(const XEvent& event) override;
 

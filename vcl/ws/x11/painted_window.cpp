@@ -10,7 +10,7 @@ PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowList& wind
 void PaintedWindow::Handle(const XEvent& event) {
     if (event.type != Expose) return Toplevel::Handle(event);
     if (event.xexpose.count != 0) return;
-    if (dirty_) {
+    if (dirty()) {
         Repaint();
     } else {
         buffer_.Present();
@@ -19,7 +19,11 @@ void PaintedWindow::Handle(const XEvent& event) {
 }
 
 void PaintedWindow::PaintIfDirty() {
-    if (dirty_ && shown()) Repaint();
+    if (dirty() && shown()) Repaint();
+}
+
+void PaintedWindow::Invalidate(const ws::Rect& rect) {
+    if (rect.width > 0 && rect.height > 0) damage_.Add(rect.left, rect.top, rect.width, rect.height);
 }
 
 bool PaintedWindow::AwaitsFirstPaint() const {
@@ -27,10 +31,13 @@ bool PaintedWindow::AwaitsFirstPaint() const {
 }
 
 void PaintedWindow::Repaint() {
-    dirty_ = false;
     paintedAt_ = std::chrono::steady_clock::now();
+    if (!wholeDirty_) buffer_.SetClip(damage_.get());
+    wholeDirty_ = false;
     PaintBuffer();
     buffer_.Present();
+    buffer_.SetClip(nullptr);
+    damage_.Clear();
 }
 
 }  // namespace x11

@@ -72,6 +72,26 @@ private:
     XftDraw* draw_ = nullptr;
 };
 
+// A region of pixels; Xlib keeps it on the client.
+class RegionHandle {
+public:
+    RegionHandle() : region_(XCreateRegion()) {}
+    RegionHandle(const RegionHandle&) = delete;
+    RegionHandle& operator=(const RegionHandle&) = delete;
+    ~RegionHandle() { XDestroyRegion(region_); }
+    Region get() const { return region_; }
+    bool empty() const { return XEmptyRegion(region_) != 0; }
+    void Add(int x, int y, int width, int height) {
+        XRectangle rect{static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(width),
+                        static_cast<unsigned short>(height)};
+        XUnionRectWithRegion(&rect, region_, region_);
+    }
+    void Clear() { XSubtractRegion(region_, region_, region_); }
+
+private:
+    Region region_;
+};
+
 // An Xft colour for 0x00RRGGBB, opaque.
 class XftColorHandle {
 public:

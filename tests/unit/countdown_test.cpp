@@ -80,6 +80,39 @@ TEST(Countdown, ZeroIsShownWithTheNoticeAndStaysWhileItIsOpen) {
     EXPECT_EQ(sim.Dialogs().size(), 1u);
 }
 
+// A tick repaints the counter's old and new box and nothing else: the other labels are not
+// drawn again, and where "10" stood wider than "9" the background shows, not a stale digit.
+TEST(Countdown, ATickRepaintsOnlyTheCounter) {
+    HeadlessBackend sim;
+    headless::TextDraw ten{};
+    std::vector<headless::TextDraw> atNine;
+    std::vector<ws::Rgb> oldBoxAtNine;
+    sim.At(20500, [&] { ten = sim.MainFormWindow()->texts.back(); });
+    sim.At(21500, [&] {
+        const SimWindow& form = *sim.MainFormWindow();
+        atNine = form.texts;
+        for (int x = ten.x; x < ten.x + ten.extent.width; ++x)
+            for (int y = ten.y; y < ten.y + ten.extent.height; ++y)
+                oldBoxAtNine.push_back(form.PixelAt(x, y));
+    });
+    DismissMessages(sim, Dismissal::Enter, 1000);
+    ASSERT_EQ(ExecuteProgram(sim), 0);
+
+    EXPECT_EQ(ten.text, AnsiString("10"));
+    ASSERT_EQ(atNine.size(), 1u);
+    const headless::TextDraw& nine = atNine[0];
+    EXPECT_EQ(nine.text, AnsiString("9"));
+    EXPECT_EQ(std::make_pair(nine.x, nine.y), std::make_pair(kCounterLeft, kCounterTop));
+    ASSERT_LT(nine.extent.width, ten.extent.width);
+    const ws::Rgb background = sim.MainFormWindow()->PixelAt(0, 0);
+    int stale = 0;
+    for (std::size_t i = 0; i < oldBoxAtNine.size(); ++i) {
+        const int x = ten.x + static_cast<int>(i) / ten.extent.height;
+        if (x >= nine.x + nine.extent.width && oldBoxAtNine[i] != background) ++stale;
+    }
+    EXPECT_EQ(stale, 0);
+}
+
 TEST(Countdown, EveryWayOfDismissingTheNoticeEndsTheProgram) {
     for (Dismissal how : {Dismissal::Enter, Dismissal::Escape, Dismissal::OkButton, Dismissal::CloseBox}) {
         SCOPED_TRACE(static_cast<int>(how));

@@ -96,7 +96,10 @@ public:
     virtual ~Font() = default;
 };
 
-// Painting target handed to the core; the backend double-buffers behind it.
+// Painting target handed to the core; the backend double-buffers behind it. It changes only
+// the parts of the window invalidated since the last paint (all of it when the window is new,
+// resized, or its picture was lost): drawing elsewhere leaves the last picture as it was. So
+// the core may paint the whole client area each time and pay only for what changed.
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -176,6 +179,9 @@ public:
     // open messages included, and a message can never be left minimized behind a restored
     // program.
     virtual void SetEnabled(bool enabled) = 0;
+    // Asks for an OnPaint that repaints the rectangle of the client area (in its pixels); the
+    // rest of the window keeps its picture, and only this part is handed to the screen
+    // (compositors and X servers then redraw only what changed).
     virtual void Invalidate(const Rect& rect) = 0;
 };
 

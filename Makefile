@@ -58,7 +58,7 @@ e2e-reset:
 	@tests/e2e/reset
 
 bench: build-linux
-	@bench/run
+	@status=0; bench/run || status=1; bench/idle || status=1; exit $$status
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')

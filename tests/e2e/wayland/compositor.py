@@ -88,7 +88,7 @@ class Picture:
 
 
 class Session:
-    def __init__(self, name, user, kind, scale=None, sound=False, seat=False):
+    def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT)):
         self.name, self.kind = name, kind
         self.user = user
         self.dir = ROOT / "build" / "e2e-wayland" / name
@@ -108,7 +108,7 @@ class Session:
                                          "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, name)
         try:
             if kind == "sway":
-                self._start_sway(scale)
+                self._start_sway(scale, size)
             elif kind == "weston":
                 self._start_weston(seat)
             else:
@@ -133,9 +133,9 @@ class Session:
         return subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
                               group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
 
-    def _start_sway(self, scale):
+    def _start_sway(self, scale, size):
         config = self.dir / "sway.config"
-        output = f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT} bg #808080 solid_color"
+        output = f"output HEADLESS-1 resolution {size[0]}x{size[1]} bg #808080 solid_color"
         config.write_text(output + (f" scale {scale}" if scale else "") + "\nxwayland enable\n")
         env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
         self.compositor = self.spawn(["sway", "-c", str(config)], "sway", env=env)

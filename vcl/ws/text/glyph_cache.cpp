@@ -1,7 +1,6 @@
 #include "vcl/ws/text/glyph_cache.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "vcl/exceptions.h"
@@ -10,14 +9,9 @@ namespace text {
 
 namespace {
 
-struct ImageDeleter {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using Image = std::unique_ptr<pixman_image_t, ImageDeleter>;
-
 // The glyph's coverage as an a8 picture (pixman wants rows of whole words); a glyph without
 // pixels (a space) is one transparent pixel, so that it is cached like any other.
-Image Coverage(const FT_Bitmap& bitmap, std::vector<std::uint32_t>& bits) {
+PixmanImage Coverage(const FT_Bitmap& bitmap, std::vector<std::uint32_t>& bits) {
     const int width = std::max(1, static_cast<int>(bitmap.width));
     const int height = std::max(1, static_cast<int>(bitmap.rows));
     const int stride = (width + 3) / 4 * 4;
@@ -31,7 +25,7 @@ Image Coverage(const FT_Bitmap& bitmap, std::vector<std::uint32_t>& bits) {
                 mono ? ((source[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0) : source[col];
         }
     }
-    return Image(pixman_image_create_bits(PIXMAN_a8, width, height, bits.data(), stride));
+    return PixmanImage(pixman_image_create_bits(PIXMAN_a8, width, height, bits.data(), stride));
 }
 
 // pixman's keys are untyped pointers it only compares: the face at its size, and the glyph.
@@ -64,7 +58,7 @@ const void* GlyphCache::Render(const Face& face, unsigned index) {
     const bool usable = loaded && (slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ||
                                    slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO);
     std::vector<std::uint32_t> bits;
-    const Image coverage = Coverage(usable ? slot->bitmap : empty, bits);
+    const PixmanImage coverage = Coverage(usable ? slot->bitmap : empty, bits);
     if (!coverage) return nullptr;
     return pixman_glyph_cache_insert(cache_, FaceKey(face), GlyphKey(index), usable ? -slot->bitmap_left : 0,
                                      usable ? slot->bitmap_top : 0, coverage.get());
@@ -84,7 +78,7 @@ void GlyphCache::Draw(pixman_image_t* picture, int x, int y, std::string_view ut
         if (rendered != nullptr) glyphs.push_back({x + glyph.x, baseline, rendered});
     }
     const pixman_color_t color = PixmanColor(argb);
-    if (const Image source{pixman_image_create_solid_fill(&color)})
+    if (const PixmanImage source{pixman_image_create_solid_fill(&color)})
         pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source.get(), picture, 0, 0, 0, 0, cache_,
                                         static_cast<int>(glyphs.size()), glyphs.data());
     // Thawed, the cache lets go of glyphs it has too many of.

@@ -5,11 +5,18 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "vcl/ws/text/text.h"
 
 namespace text {
+
+// A pixman picture, let go with its owner.
+struct PixmanImageDeleter {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 
 class GlyphCache {
 public:

@@ -1,6 +1,5 @@
 #include "vcl/ws/wayland/pixel_canvas.h"
 
-#include <memory>
 #include <vector>
 
 #include "vcl/ws/linux/font_handle.h"
@@ -8,11 +7,6 @@
 namespace wayland {
 
 namespace {
-
-struct ImageDeleter {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using PixmanImage = std::unique_ptr<pixman_image_t, ImageDeleter>;
 
 bool Overlap(const ws::Rect& a, const ws::Rect& b) {
     return a.left < b.Right() && b.left < a.Right() && a.top < b.Bottom() && b.top < a.Bottom();
@@ -46,7 +40,7 @@ void PixelCanvas::Draw(int x, int y, const ws::Image& image) {
     std::vector<std::uint32_t> pixels(image.argb);
     for (std::uint32_t& p : pixels)
         if ((p >> 24) == 0) p = 0;
-    const PixmanImage source{
+    const text::PixmanImage source{
         pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width, image.height, pixels.data(), image.width * 4)};
     if (!source) return;
     pixman_image_composite32(PIXMAN_OP_OVER, source.get(), nullptr, picture_, 0, 0, 0, 0, x, y, image.width,
@@ -56,7 +50,7 @@ void PixelCanvas::Draw(int x, int y, const ws::Image& image) {
 void ApplyOpacity(pixman_image_t* picture, std::uint8_t alpha) {
     if (alpha == 255) return;
     const pixman_color_t color = text::PixmanColor(static_cast<std::uint32_t>(alpha) << 24);
-    const PixmanImage source{pixman_image_create_solid_fill(&color)};
+    const text::PixmanImage source{pixman_image_create_solid_fill(&color)};
     if (!source) return;
     // Destination in source: each channel times the source's alpha.
     pixman_image_composite32(PIXMAN_OP_IN_REVERSE, source.get(), nullptr, picture, 0, 0, 0, 0, 0, 0,

@@ -9,17 +9,11 @@ PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowList& wind
 
 void PaintedWindow::Handle(const XEvent& event) {
     if (event.type != Expose) return Toplevel::Handle(event);
-    if (event.xexpose.count != 0) return;
-    if (dirty()) {
-        Repaint();
-    } else {
-        buffer_.Present();
-        paintedAt_ = std::chrono::steady_clock::now();
-    }
+    if (event.xexpose.count == 0) Repaint(/*exposed=*/true);
 }
 
 void PaintedWindow::PaintIfDirty() {
-    if (dirty() && shown()) Repaint();
+    if (dirty() && shown()) Repaint(/*exposed=*/false);
 }
 
 void PaintedWindow::Invalidate(const ws::Rect& rect) {
@@ -30,14 +24,20 @@ bool PaintedWindow::AwaitsFirstPaint() const {
     return !withdrawn() && !iconic() && paintedAt_ < mapRequestedAt();
 }
 
-void PaintedWindow::Repaint() {
+// What waits to be repainted is painted and copied to the window; a window that lost its
+// picture (exposed) gets the whole buffer copied.
+void PaintedWindow::Repaint(bool exposed) {
     paintedAt_ = std::chrono::steady_clock::now();
-    if (!wholeDirty_) buffer_.SetClip(damage_.get());
-    wholeDirty_ = false;
-    PaintBuffer();
-    buffer_.Present();
+    const bool painting = dirty();
+    if (painting) {
+        if (!wholeDirty_) buffer_.SetClip(damage_.get());  // the clip is a copy of the region
+        wholeDirty_ = false;
+        damage_.Clear();
+        PaintBuffer();
+    }
+    if (exposed) buffer_.SetClip(nullptr);
+    if (painting || exposed) buffer_.Present();
     buffer_.SetClip(nullptr);
-    damage_.Clear();
 }
 
 }  // namespace x11

@@ -27,7 +27,7 @@ protected:
 
 private:
     bool dirty() const { return wholeDirty_ || !damage_.empty(); }
-    void Repaint();
+    void Repaint(bool exposed);
 
     bool wholeDirty_ = true;
     RegionHandle damage_;  // waiting to be repainted, besides wholeDirty_

@@ -59,11 +59,14 @@ def marked(mark, exact=False):
 
 
 def stop_group(process, grace=5):
-    """Ends the process and its group: asked first, killed after grace seconds."""
+    """Ends the process and its group: asked first, killed after grace seconds. A process that
+    leads no group of its own (the bench starts its servers in its own group) is ended alone."""
     for sig in (signal.SIGTERM, signal.SIGKILL):
         try:
             os.killpg(process.pid, sig)
-        except (ProcessLookupError, PermissionError):
+        except ProcessLookupError:
+            process.send_signal(sig)
+        except PermissionError:
             pass
         try:
             process.wait(grace)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace wayland {
 
@@ -52,6 +53,10 @@ const zxdg_output_v1_listener Connection::kXdgOutputListener = {
     .description = [](void*, zxdg_output_v1*, const char*) {},
 };
 
+const gtk_shell1_listener Connection::kGtkShellListener = {
+    .capabilities = [](void*, gtk_shell1*, uint32_t) {},
+};
+
 // A client that does not answer pings is taken for hung.
 const xdg_wm_base_listener Connection::kShellListener = {
     .ping = [](void*, xdg_wm_base* shell, uint32_t serial) { xdg_wm_base_pong(shell, serial); },
@@ -78,6 +83,9 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     } else if (which == zxdg_decoration_manager_v1_interface.name) {
         self->decorationManager_.reset(Bind<zxdg_decoration_manager_v1>(
             registry, name, &zxdg_decoration_manager_v1_interface, version, 1));
+    } else if (which == gtk_shell1_interface.name) {
+        self->gtkShell_.reset(Bind<gtk_shell1>(registry, name, &gtk_shell1_interface, version, 1));
+        gtk_shell1_add_listener(self->gtkShell_.get(), &kGtkShellListener, self);
     } else if (which == zxdg_output_manager_v1_interface.name) {
         self->outputManager_.reset(
             Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2));
@@ -119,8 +127,37 @@ Connection::Connection() {
     if (!missing.empty()) throw std::runtime_error("the Wayland compositor lacks " + missing);
 }
 
+namespace {
+
+std::string decorationError;
+
+// libdecor keeps a pointer to it, and reserves fields for later versions.
+libdecor_interface decorationsInterface = [] {
+    libdecor_interface interface{};
+    interface.error = [](libdecor*, libdecor_error, const char* message) {
+        if (decorationError.empty()) decorationError = std::string("libdecor: ") + (message ? message : "error");
+    };
+    return interface;
+}();
+
+}  // namespace
+
+libdecor* Connection::ClientDecorations() {
+    if (!clientDecorations_) {
+        clientDecorations_.reset(libdecor_new(display(), &decorationsInterface));
+        // Its globals are bound once the compositor has answered: only then does a frame get its
+        // xdg_toplevel at once.
+        if (clientDecorations_) wl_display_roundtrip(display());
+    }
+    return clientDecorations_.get();
+}
+
+std::string Connection::TakeDecorationError() { return std::exchange(decorationError, {}); }
+
 // The globals go before the display they belong to.
 Connection::~Connection() {
+    clientDecorations_.reset();
+    gtkShell_.reset();
     outputs_.clear();
     outputManager_.reset();
     decorationManager_.reset();

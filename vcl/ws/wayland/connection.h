@@ -1,11 +1,13 @@
 // The connection to the compositor and the globals the program uses: the compositor, shared
 // memory buffers, the xdg shell, the seat, the clipboard's device manager, the decoration
-// manager where offered, and the outputs with their sizes and scales.
+// manager and GNOME's shell extensions where offered, and the outputs with their sizes and
+// scales; libdecor's context once a window wants decorations of its own.
 #pragma once
 
 #include <wayland-client.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "vcl/ws/wayland/proxy.h"
@@ -36,6 +38,12 @@ public:
     wl_data_device_manager* dataDeviceManager() const { return dataDeviceManager_.get(); }
     // Null where the compositor does not offer it.
     zxdg_decoration_manager_v1* decorationManager() const { return decorationManager_.get(); }
+    gtk_shell1* gtkShell() const { return gtkShell_.get(); }
+    // libdecor's context, made on first use (it loads the plugin that draws the frames); null
+    // when libdecor cannot work with this compositor.
+    libdecor* ClientDecorations();
+    // What libdecor reported as broken, once; empty when nothing was.
+    static std::string TakeDecorationError();
 
     // The scale of the first output: buffers are painted at that many pixels per logical one.
     int Scale() const;
@@ -58,6 +66,7 @@ private:
     static const wl_output_listener kOutputListener;
     static const wl_shm_listener kShmListener;
     static const xdg_wm_base_listener kShellListener;
+    static const gtk_shell1_listener kGtkShellListener;
     static const zxdg_output_v1_listener kXdgOutputListener;
 
     Proxy<wl_display> display_;
@@ -69,6 +78,8 @@ private:
     Proxy<wl_data_device_manager> dataDeviceManager_;
     Proxy<zxdg_decoration_manager_v1> decorationManager_;
     Proxy<zxdg_output_manager_v1> outputManager_;
+    Proxy<gtk_shell1> gtkShell_;
+    Proxy<libdecor> clientDecorations_;
     std::vector<std::unique_ptr<Output>> outputs_;
     bool hasArgb8888_ = false;
     uint32_t seatName_ = 0, seatVersion_ = 0;

@@ -32,10 +32,11 @@ void FormWindow::Show(ws::WindowState state) {
             maximized_ = state == ws::WindowState::Maximized;
             if (!shown()) {
                 MapRole();  // the state goes with the first commit
-            } else if (maximized_) {
-                xdg_toplevel_set_maximized(role());
-            } else {
+            } else if (!maximized_) {
+                xdg_toplevel_unset_fullscreen(role());
                 xdg_toplevel_unset_maximized(role());
+            } else if (fixed_.width <= 0) {
+                xdg_toplevel_set_fullscreen(role(), nullptr);
             }
             return;
     }
@@ -51,19 +52,22 @@ void FormWindow::SetUpRole() {
     if (maximized_) xdg_toplevel_set_maximized(role());
 }
 
-void FormWindow::OnFirstConfigure(bool maximized) {
+bool FormWindow::OnFirstConfigure(bool maximized) {
     fixed_ = {};
-    if (!maximized_ || maximized) return;
+    if (!maximized_) return false;
+    if (maximized) {
+        xdg_toplevel_set_fullscreen(role(), nullptr);
+        return true;
+    }
     fixed_ = context_.connection.OutputSize();
-    if (fixed_.width <= 0) return;
-    xdg_toplevel_set_min_size(role(), fixed_.width, fixed_.height);
-    xdg_toplevel_set_max_size(role(), fixed_.width, fixed_.height);
+    if (fixed_.width > 0) FixSize(fixed_);
+    return false;
 }
 
 ws::Size FormWindow::ChooseSize(ws::Size suggested, bool maximized) {
     if (suggested.width > 0 && suggested.height > 0) return suggested;
     if (fixed_.width > 0) return fixed_;
-    // A compositor that leaves the size to us: the output's for a maximized window.
+    // A compositor that leaves the size to us: the output's for a full-screen window.
     if (maximized || maximized_)
         if (const ws::Size output = context_.connection.OutputSize(); output.width > 0) return output;
     return restored_;

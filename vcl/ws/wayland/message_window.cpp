@@ -24,22 +24,29 @@ MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& mess
     const int factor = scale();
     logicalSize_ = {(layout_.size.width + factor - 1) / factor, (layout_.size.height + factor - 1) / factor};
     SetTitle(message.caption.ToUtf8());
-    MapRole();
+    if (gtk_shell1* shell = context.connection.gtkShell())
+        gtkSurface_.reset(gtk_shell1_get_gtk_surface(shell, surface()));
+    Show(ws::WindowState::Normal);
 }
 
 void MessageWindow::SetUpRole() {
     if (context_.windows.Contains(parent_) && parent_->shown())
         xdg_toplevel_set_parent(role(), parent_->role());
-    xdg_toplevel_set_min_size(role(), logicalSize_.width, logicalSize_.height);
-    xdg_toplevel_set_max_size(role(), logicalSize_.width, logicalSize_.height);
+    FixSize(logicalSize_);
     SetDecoration(ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+}
+
+// GNOME's compositor takes a surface for modal once it has a window for it.
+bool MessageWindow::OnFirstConfigure(bool) {
+    if (gtkSurface_) gtk_surface1_set_modal(gtkSurface_.get());
+    return false;
 }
 
 void MessageWindow::Show(ws::WindowState state) {
     if (state == ws::WindowState::Hidden)
         UnmapRole();
     else
-        MapRole();
+        MapRole(context_.connection.decorationManager() == nullptr);
 }
 
 void MessageWindow::OnPointerButton(bool pressed) {

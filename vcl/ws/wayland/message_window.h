@@ -2,9 +2,10 @@
 // push buttons, the default one focused. It paints itself; presses go to the core.
 //
 // It is a child toplevel of the shown form (xdg_toplevel.set_parent), so the compositor keeps
-// it above the program's windows, and of a fixed size. Wayland lets a client choose no place:
-// compositors put such a child centred on its parent, which covers the output; the decorations
-// are the compositor's where it offers them.
+// it above the program's windows, and of a fixed size; GNOME's compositor is told it is modal
+// too. Wayland lets a client choose no place: compositors put such a child centred on its
+// parent, which covers the output. The title bar with the caption and the close box is the
+// compositor's where it offers to draw one, else libdecor's.
 #pragma once
 
 #include "vcl/ws/drawn_message/message_input.h"
@@ -29,6 +30,7 @@ public:
 private:
     ws::Size ChooseSize(ws::Size, bool) override { return logicalSize_; }
     void SetUpRole() override;
+    bool OnFirstConfigure(bool maximized) override;
     void Paint(PixelCanvas& canvas) override;
 
     const text::Font& font_;
@@ -37,6 +39,7 @@ private:
     // The parent's role is made anew each time it is shown: it is looked up when this one's is.
     Toplevel* parent_;
     drawn_message::MessageInput input_;
+    Proxy<gtk_surface1> gtkSurface_;  // GNOME's extensions of the surface, where offered
 };
 
 }  // namespace wayland

@@ -1,10 +1,12 @@
 // Owners of Wayland objects: each destroys its object when it goes.
 #pragma once
 
+#include <libdecor.h>
 #include <wayland-client.h>
 
 #include <memory>
 
+#include "gtk-shell-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -34,6 +36,9 @@ struct ProxyDeleter {
     void operator()(zxdg_toplevel_decoration_v1* p) const { zxdg_toplevel_decoration_v1_destroy(p); }
     void operator()(zxdg_output_manager_v1* p) const { zxdg_output_manager_v1_destroy(p); }
     void operator()(zxdg_output_v1* p) const { zxdg_output_v1_destroy(p); }
+    void operator()(gtk_shell1* p) const { gtk_shell1_destroy(p); }
+    void operator()(gtk_surface1* p) const { gtk_surface1_destroy(p); }
+    void operator()(libdecor* p) const { libdecor_unref(p); }
 };
 
 template <typename T>

@@ -1,5 +1,7 @@
 #include "vcl/ws/wayland/toplevel.h"
 
+#include <libdecor.h>
+
 namespace wayland {
 
 const xdg_surface_listener Toplevel::kSurfaceListener = {
@@ -7,16 +9,7 @@ const xdg_surface_listener Toplevel::kSurfaceListener = {
         [](void* data, xdg_surface* surface, uint32_t serial) {
             auto* self = static_cast<Toplevel*>(data);
             xdg_surface_ack_configure(surface, serial);
-            if (!self->answered_) {
-                self->answered_ = true;
-                self->OnFirstConfigure(self->suggestedMaximized_);
-            }
-            const ws::Size size = self->ChooseSize(self->suggested_, self->suggestedMaximized_);
-            if (!self->configured_ || size != self->size_) self->MarkDirty();
-            self->configured_ = true;
-            self->size_ = size;
-            // Every configure wants a commit; a clean window commits its last picture again.
-            if (!self->dirty()) wl_surface_commit(self->surface());
+            self->Configure();
         },
 };
 
@@ -35,6 +28,49 @@ const xdg_toplevel_listener Toplevel::kToplevelListener = {
     .configure_bounds = [](void*, xdg_toplevel*, int32_t, int32_t) {},
     .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
 };
+
+// The frame's configure carries the suggested content size and states; committing a state for
+// it acks the configure.
+void Toplevel::OnFrameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
+    auto* self = static_cast<Toplevel*>(data);
+    int width = 0, height = 0;
+    if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height)) width = height = 0;
+    self->suggested_ = {width, height};
+    libdecor_window_state states = LIBDECOR_WINDOW_STATE_NONE;
+    self->suggestedMaximized_ =
+        libdecor_configuration_get_window_state(configuration, &states) &&
+        (states & (LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN)) != 0;
+    const ws::Size size = self->ChooseSize(self->suggested_, self->suggestedMaximized_);
+    libdecor_state* state = libdecor_state_new(size.width, size.height);
+    libdecor_frame_commit(frame, state, configuration);
+    libdecor_state_free(state);
+    self->Configure();
+}
+
+libdecor_frame_interface Toplevel::frameInterface = [] {
+    libdecor_frame_interface interface{};
+    interface.configure = OnFrameConfigure;
+    interface.close = [](libdecor_frame*, void* data) { static_cast<Toplevel*>(data)->events_.OnCloseRequest(); };
+    // The frame's parts are synchronized subsurfaces: they are seen when the surface commits.
+    interface.commit = [](libdecor_frame*, void* data) {
+        wl_surface_commit(static_cast<Toplevel*>(data)->surface());
+    };
+    interface.dismiss_popup = [](libdecor_frame*, const char*, void*) {};
+    return interface;
+}();
+
+void Toplevel::Configure() {
+    if (!answered_) {
+        answered_ = true;
+        if (OnFirstConfigure(suggestedMaximized_)) return;
+    }
+    const ws::Size size = ChooseSize(suggested_, suggestedMaximized_);
+    if (!configured_ || size != size_) MarkDirty();
+    configured_ = true;
+    size_ = size;
+    // Every configure wants a commit; a clean window commits its last picture again.
+    if (!dirty()) wl_surface_commit(surface());
+}
 
 Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
     : context_(context), events_(events), kind_(kind) {
@@ -60,13 +96,36 @@ void Toplevel::Invalidate(const ws::Rect& rect) {
                                    static_cast<unsigned>(rect.height));
 }
 
-void Toplevel::SetTitle(const std::string& utf8) {
-    title_ = utf8;
-    if (toplevel_) xdg_toplevel_set_title(toplevel_.get(), title_.c_str());
+xdg_toplevel* Toplevel::role() const {
+    return frame_ != nullptr ? libdecor_frame_get_xdg_toplevel(frame_) : toplevel_.get();
 }
 
-void Toplevel::MapRole() {
-    if (toplevel_) return;
+void Toplevel::SetTitle(const std::string& utf8) {
+    title_ = utf8;
+    if (frame_ != nullptr)
+        libdecor_frame_set_title(frame_, title_.c_str());
+    else if (toplevel_)
+        xdg_toplevel_set_title(toplevel_.get(), title_.c_str());
+}
+
+void Toplevel::MapRole(bool clientSideDecorations) {
+    if (shown()) return;
+    configured_ = false;
+    answered_ = false;
+    MarkDirty();
+    if (clientSideDecorations) {
+        if (libdecor* decorations = context_.connection.ClientDecorations()) {
+            frame_ = libdecor_decorate(decorations, surface(), &frameInterface, this);
+            libdecor_frame_set_title(frame_, title_.c_str());
+            libdecor_frame_set_app_id(frame_, context_.appId.c_str());
+            libdecor_frame_unset_capabilities(
+                frame_, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_MINIMIZE |
+                                                           LIBDECOR_ACTION_FULLSCREEN));
+            SetUpRole();
+            libdecor_frame_map(frame_);
+            return;
+        }
+    }
     xdgSurface_.reset(xdg_wm_base_get_xdg_surface(context_.connection.shell(), surface()));
     xdg_surface_add_listener(xdgSurface_.get(), &kSurfaceListener, this);
     toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
@@ -74,14 +133,13 @@ void Toplevel::MapRole() {
     xdg_toplevel_set_title(toplevel_.get(), title_.c_str());
     xdg_toplevel_set_app_id(toplevel_.get(), context_.appId.c_str());
     SetUpRole();
-    configured_ = false;
-    answered_ = false;
-    MarkDirty();
     wl_surface_commit(surface());
 }
 
 void Toplevel::UnmapRole() {
-    if (!toplevel_) return;
+    if (!shown()) return;
+    if (frame_ != nullptr) libdecor_frame_unref(frame_);
+    frame_ = nullptr;
     decoration_.reset();
     toplevel_.reset();
     xdgSurface_.reset();
@@ -97,6 +155,16 @@ void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
     if (manager == nullptr || !toplevel_) return;
     decoration_.reset(zxdg_decoration_manager_v1_get_toplevel_decoration(manager, toplevel_.get()));
     zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), mode);
+}
+
+void Toplevel::FixSize(ws::Size size) {
+    if (frame_ != nullptr) {
+        libdecor_frame_set_min_content_size(frame_, size.width, size.height);
+        libdecor_frame_set_max_content_size(frame_, size.width, size.height);
+    } else if (toplevel_) {
+        xdg_toplevel_set_min_size(toplevel_.get(), size.width, size.height);
+        xdg_toplevel_set_max_size(toplevel_.get(), size.width, size.height);
+    }
 }
 
 void Toplevel::OnPointerMotion(double x, double y) {
@@ -115,7 +183,7 @@ ShmBuffer* Toplevel::FreeBuffer(ws::Size size) {
 }
 
 void Toplevel::PaintIfDirty() {
-    if (!toplevel_ || !configured_ || !dirty() || size_.width <= 0 || size_.height <= 0) return;
+    if (!shown() || !configured_ || !dirty() || size_.width <= 0 || size_.height <= 0) return;
     const int factor = scale();
     const ws::Size size{size_.width * factor, size_.height * factor};
     ShmBuffer* buffer = FreeBuffer(size);

@@ -4,6 +4,10 @@
 // Hiding takes the role away (the surface is unmapped and forgets its title and states);
 // showing again gives it a new one and waits for the compositor's first configure, as
 // xdg-shell has it.
+//
+// A window that wants a title bar where the compositor draws none gets its role through
+// libdecor, which draws the frame around the surface (title, close box, moving by the title
+// bar) and passes on the compositor's configures; the surface stays the window's client area.
 #pragma once
 
 #include <array>
@@ -19,6 +23,10 @@
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
 #include "vcl/ws/wayland/shm_buffer.h"
+
+struct libdecor_configuration;
+struct libdecor_frame;
+struct libdecor_frame_interface;
 
 namespace wayland {
 
@@ -45,8 +53,8 @@ public:
     Kind kind() const { return kind_; }
     wl_surface* surface() const { return surface_.get(); }
     wl_surface* handle() const { return surface(); }
-    xdg_toplevel* role() const { return toplevel_.get(); }
-    bool shown() const { return toplevel_ != nullptr; }
+    xdg_toplevel* role() const;
+    bool shown() const { return toplevel_ != nullptr || frame_ != nullptr; }
     // Whether a picture of it has gone to the compositor since it was last shown.
     bool presented() const { return presented_; }
     bool AwaitsFirstPaint() const { return shown() && !presented_; }
@@ -72,8 +80,9 @@ protected:
     Toplevel(Kind kind, const Context& context, ws::WindowEvents& events);
 
     // Gives the surface its role with the title, app id and what SetUpRole adds, and commits
-    // without a buffer; the compositor answers with a configure.
-    void MapRole();
+    // without a buffer; the compositor answers with a configure. With client-side decorations
+    // the frame offers moving and closing only.
+    void MapRole(bool clientSideDecorations = false);
     void UnmapRole();
     // The whole window waits to be repainted.
     void MarkDirty() { wholeDirty_ = true; }
@@ -82,10 +91,13 @@ protected:
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
     virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
     virtual void SetUpRole() {}
-    // The compositor's answer to the role, before the first picture is shown.
-    virtual void OnFirstConfigure(bool /*maximized*/) {}
+    // The compositor's first answer to the role: it now knows the window, not yet its picture.
+    // True when the window asked for more and waits for the next configure to paint.
+    virtual bool OnFirstConfigure(bool /*maximized*/) { return false; }
     // Asks for decorations drawn by the compositor or none, where the compositor lets one ask.
     void SetDecoration(zxdg_toplevel_decoration_v1_mode mode);
+    // Neither the user nor the compositor may make it larger or smaller (logical units).
+    void FixSize(ws::Size size);
     virtual void Paint(PixelCanvas& canvas) = 0;
 
     Context context_;
@@ -95,6 +107,10 @@ protected:
 private:
     static const xdg_surface_listener kSurfaceListener;
     static const xdg_toplevel_listener kToplevelListener;
+    static libdecor_frame_interface frameInterface;  // libdecor keeps a pointer to it
+    static void OnFrameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data);
+    // The compositor's suggestion taken: the size to paint at, once the configure is acked.
+    void Configure();
     ShmBuffer* FreeBuffer(ws::Size size);
     bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
     // Repaints the buffer where the window changed or the buffer lags behind, and presents it.
@@ -105,6 +121,7 @@ private:
     Proxy<xdg_surface> xdgSurface_;
     Proxy<xdg_toplevel> toplevel_;
     Proxy<zxdg_toplevel_decoration_v1> decoration_;
+    libdecor_frame* frame_ = nullptr;  // instead of the three above, with client-side decorations
     std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
     std::string title_;
     std::uint8_t opacity_ = 255;

@@ -64,6 +64,7 @@ bool WaylandBackend::FinishWait(bool readable) {
 
 // The compositor ends the connection of a client that breaks the protocol.
 std::string WaylandBackend::TakeError() {
+    if (std::string broken = Connection::TakeDecorationError(); !broken.empty()) return broken;
     if (wl_display_get_error(connection_.display()) != EPROTO) return {};
     const wl_interface* interface = nullptr;
     uint32_t id = 0;

@@ -22,7 +22,7 @@ AppWindow::AppWindow(Connection& connection, WindowList& windows, ws::WindowEven
     : Toplevel(Kind::Application, connection, windows, events, kPlace, FocusChangeMask) {
     XSetWindowBackground(display(), id(), BlackPixel(display(), connection.screen()));
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
-    SetDecorated(false);
+    SetFrame(Frame::Bare);
     // Under a compositor the warning screen is see-through; the entry must not show through it.
     SetOpacity(0);
     SetSizeHints(kPlace, true);

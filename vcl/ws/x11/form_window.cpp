@@ -18,7 +18,7 @@ FormWindow::FormWindow(Connection& connection, WindowList& windows, FontCache& f
                        ws::WindowEvents& events)
     : PaintedWindow(Kind::Form, connection, windows, events, {0, 0, 1, 1}, KeyPressMask), fonts_(fonts) {
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_NORMAL);
-    SetDecorated(false);
+    SetFrame(Frame::Bare);
     SetTransientFor(owner);
     SetGroup(owner);
     SetStateAtoms(StateAtoms());

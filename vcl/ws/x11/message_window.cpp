@@ -52,6 +52,7 @@ MessageWindow::MessageWindow(Connection& connection, WindowList& windows, FontCa
 
     SetCaption(message.caption);
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_DIALOG);
+    SetFrame(Frame::Dialog);
     std::vector<Atom> states{atoms()._NET_WM_STATE_MODAL};
     if (owner != nullptr) {
         // An owned message has no taskbar entry of its own: it belongs to its owner's.

@@ -27,6 +27,7 @@ bool PaintedWindow::AwaitsFirstPaint() const {
 // What waits to be repainted is painted and copied to the window; a window that lost its
 // picture (exposed) gets the whole buffer copied.
 void PaintedWindow::Repaint(bool exposed) {
+    if (paintedAt_ < mapRequestedAt()) paintsSinceMap_ = 0;
     paintedAt_ = std::chrono::steady_clock::now();
     const bool painting = dirty();
     if (painting) {
@@ -38,6 +39,9 @@ void PaintedWindow::Repaint(bool exposed) {
     if (exposed) buffer_.SetClip(nullptr);
     if (painting || exposed) buffer_.Present();
     buffer_.SetClip(nullptr);
+    // The first paint after the window is shown, and the next (the counter's, a second later):
+    // by then a compositor shows the window.
+    if (++paintsSinceMap_ <= 2) ReassertOpacity();
 }
 
 }  // namespace x11

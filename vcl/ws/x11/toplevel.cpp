@@ -68,11 +68,19 @@ void Toplevel::SetIcon(const ws::Image& icon) {
 
 // A compositor reads the opacity as a fraction of 0xFFFFFFFF; no property means opaque.
 void Toplevel::SetOpacity(std::uint8_t alpha) {
+    opacity_ = alpha;
     if (alpha == 255)
         XDeleteProperty(display(), id(), atoms()._NET_WM_WINDOW_OPACITY);
     else
         SetCardinals(display(), id(), atoms()._NET_WM_WINDOW_OPACITY,
                      {static_cast<long>(alpha * 0x01010101UL)});
+}
+
+// GNOME's compositor under Wayland takes no notice of the opacity a window has when it maps,
+// only of a change once it shows the window's picture, which it does some time after the first
+// paint; no event tells when.
+void Toplevel::ReassertOpacity() {
+    if (opacity_ != 255) SetOpacity(opacity_);
 }
 
 void Toplevel::Handle(const XEvent& event) {
@@ -132,10 +140,16 @@ void Toplevel::SetStateAtoms(const std::vector<Atom>& states) {
     SetAtoms(display(), id(), atoms()._NET_WM_STATE, states);
 }
 
-// The Motif hints are what window managers read for a frame-less window.
-void Toplevel::SetDecorated(bool decorated) {
-    constexpr long kDecorationsFlag = 1L << 1;
-    std::vector<long> hints{kDecorationsFlag, 0, decorated ? 1 : 0, 0, 0};
+// The Motif hints are what window managers read for a frame-less window, and for which of a
+// frame's buttons and functions a window has.
+void Toplevel::SetFrame(Frame frame) {
+    constexpr long kFunctionsFlag = 1L << 0, kDecorationsFlag = 1L << 1;
+    constexpr long kMove = 1L << 2, kClose = 1L << 5;
+    constexpr long kBorder = 1L << 1, kTitle = 1L << 3, kMenu = 1L << 4;
+    const std::vector<long> hints =
+        frame == Frame::Bare ? std::vector<long>{kDecorationsFlag, 0, 0, 0, 0}
+                             : std::vector<long>{kFunctionsFlag | kDecorationsFlag, kMove | kClose,
+                                                 kBorder | kTitle | kMenu, 0, 0};
     XChangeProperty(display(), id(), atoms()._MOTIF_WM_HINTS, atoms()._MOTIF_WM_HINTS, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints.data()), static_cast<int>(hints.size()));
 }

@@ -65,7 +65,12 @@ protected:
     void SetWindowType(Atom type);
     // _NET_WM_STATE as the window manager reads it when the window is mapped (each time).
     void SetStateAtoms(const std::vector<Atom>& states);
-    void SetDecorated(bool decorated);
+    // The frame a window manager puts around the window (_MOTIF_WM_HINTS): none (bare), or a
+    // dialog's: a title bar with the window menu and the close box, movable, of a fixed size.
+    enum class Frame { Bare, Dialog };
+    void SetFrame(Frame frame);
+    // Sets the opacity again, for compositors that read it only once the window is seen.
+    void ReassertOpacity();
     void SetTransientFor(::Window owner);
     // The window group (WM_HINTS), led by the taskbar entry's window.
     void SetGroup(::Window leader);
@@ -95,6 +100,7 @@ private:
     ::Window group_ = None;
     std::vector<Atom> states_;
     bool enabled_ = true;
+    std::uint8_t opacity_ = 255;
     bool mapped_ = false;
     bool withdrawn_ = true;
     // What the program last asked for: iconic or not (when not withdrawn).

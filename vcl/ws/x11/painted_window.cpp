@@ -40,8 +40,10 @@ void PaintedWindow::Repaint(bool exposed) {
     if (painting || exposed) buffer_.Present();
     buffer_.SetClip(nullptr);
     // The first paint after the window is shown, and the next (the counter's, a second later):
-    // by then a compositor shows the window.
-    if (++paintsSinceMap_ <= 2) ReassertOpacity();
+    // by then a compositor shows it, and the program's other windows shown with it (the
+    // taskbar entry's, which is to be unseen).
+    if (++paintsSinceMap_ <= 2)
+        for (Toplevel* window : windows_.all()) window->ReassertOpacity();
 }
 
 }  // namespace x11

@@ -53,6 +53,8 @@ public:
     virtual bool AwaitsFirstPaint() const { return false; }
     // Asks for the keyboard, as a window that has just been shown does.
     void Activate();
+    // Sets the opacity again, for compositors that read it only once the window is seen.
+    void ReassertOpacity();
 
 protected:
     Toplevel(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
@@ -69,8 +71,6 @@ protected:
     // dialog's: a title bar with the window menu and the close box, movable, of a fixed size.
     enum class Frame { Bare, Dialog };
     void SetFrame(Frame frame);
-    // Sets the opacity again, for compositors that read it only once the window is seen.
-    void ReassertOpacity();
     void SetTransientFor(::Window owner);
     // The window group (WM_HINTS), led by the taskbar entry's window.
     void SetGroup(::Window leader);

@@ -1,0 +1,382 @@
+"""A GNOME or KDE Plasma session for the end-to-end suite, started as its users' sessions start:
+as a test user, inside a session bus of its own (dbus-run-session), gnome-shell with a private
+system bus besides (it aborts without one). The Wayland sessions are nested in an Xvfb of their
+own, whose window is their one output of 1280x800 and whose keyboard and pointer are their seat;
+the X11 sessions run on an Xvfb of that size, the window manager replacing none. The desktop is
+a plain grey where the session lets one set it. What a person or another client sees and does
+there: screenshots of the output, keys, clicks, the clipboard, kwin's window captions, the CPU
+time of the program and of the display server."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "wayland"))
+from compositor import KIKEN, Failure, Picture, check, wait_until  # noqa: E402,F401
+from xsession import claim_display, cpu_seconds, stop_process  # noqa: E402
+import processes  # noqa: E402
+
+ROOT = Path(__file__).resolve().parents[3]
+WIDTH, HEIGHT = 1280, 800
+DESKTOP_GREY = (128, 128, 128)
+# A nested compositor's window on its Xvfb, with room around it: the pointer is parked there, so
+# that the cursor the compositor draws on its output is not in the screenshots.
+HOST_SIZE = (WIDTH + 100, HEIGHT + 100)
+PARKED_POINTER = (HOST_SIZE[0] - 10, HOST_SIZE[1] - 10)
+
+# What each session is: its shell, whether it is a Wayland compositor (nested) or an X11 window
+# manager, and the process that composites the output.
+KINDS = {
+    "GNOME, Wayland": ("gnome", "wayland", "gnome-shell"),
+    "GNOME, X11": ("gnome", "x11", "gnome-shell"),
+    "KDE Plasma, Wayland": ("kde", "wayland", "kwin_wayland"),
+    "KDE Plasma, X11": ("kde", "x11", "kwin_x11"),
+}
+
+# GNOME's settings, read from a key file: a plain grey desktop, no notification banners over it.
+GNOME_KEYFILE = """[org/gnome/desktop/background]
+picture-uri=''
+picture-uri-dark=''
+primary-color='#808080'
+secondary-color='#808080'
+color-shading-type='solid'
+picture-options='none'
+
+[org/gnome/desktop/notifications]
+show-banners=false
+
+[org/gnome/desktop/screensaver]
+lock-enabled=false
+
+[org/gnome/desktop/session]
+idle-delay=uint32 0
+"""
+
+# Inside dbus-run-session: names the session bus for the test's own clients, starts the private
+# system bus where asked, then becomes the compositor (or window manager).
+SESSION_SCRIPT = """#!/bin/sh
+echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/session-bus.part"
+mv "$XDG_RUNTIME_DIR/session-bus.part" "$XDG_RUNTIME_DIR/session-bus"
+if [ -n "$SYSTEM_BUS" ]; then
+    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/sysbus" &
+    while [ ! -S "$XDG_RUNTIME_DIR/sysbus" ]; do sleep 0.05; done
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/sysbus"
+fi
+exec "$@"
+"""
+
+# Started by kwin_wayland once its Xwayland is up, as a session's first program: writes the
+# environment kwin gives its programs (DISPLAY, WAYLAND_DISPLAY), then becomes the panel.
+KDE_PANEL_SCRIPT = """#!/bin/sh
+env > "$XDG_RUNTIME_DIR/programs-env.part"
+mv "$XDG_RUNTIME_DIR/programs-env.part" "$XDG_RUNTIME_DIR/programs-env"
+export QT_QPA_PLATFORM=wayland
+exec plasmashell
+"""
+
+# A kwin script that prints every window's caption and frame to kwin's log, one line each.
+KWIN_WINDOWS_SCRIPT = """const clients = workspace.clientList();
+for (let i = 0; i < clients.length; i++) {
+    const c = clients[i], g = c.frameGeometry;
+    print("kiken-window " + MARK + " " + c.pid + " " + g.x + " " + g.y + " " + g.width + " " + g.height + " "
+          + (c.dialog ? "dialog" : "normal") + " " + JSON.stringify(c.caption));
+}
+"""
+
+
+class Desktop:
+    def __init__(self, name, user, folder):
+        self.name = name
+        self.shell, self.protocol, self.compositor_name = KINDS[name]
+        self.user = user
+        self.dir = folder
+        shutil.rmtree(self.dir, ignore_errors=True)
+        self.dir.mkdir(parents=True)
+        # XDG_RUNTIME_DIR of the session, its HOME inside; short, since socket paths are limited.
+        self.runtime = Path(tempfile.mkdtemp(prefix="kiken-wl-"))
+        self.home = self.runtime / "home"
+        self.home.mkdir()
+        self.processes, self.kiken, self.shots, self.scripts = [], None, 0, 0
+        self.mark = re.sub(r"[^a-z0-9]+", "-", name.lower()).strip("-")
+        self.env = processes.marked_env({"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": str(self.runtime),
+                                         "HOME": str(self.home), "LANG": "C.UTF-8"}, self.mark)
+        try:
+            self._prepare_home()
+            if self.protocol == "wayland":
+                self.host = self._start_xvfb(HOST_SIZE)
+            else:
+                self.host = self.env["DISPLAY"] = self._start_xvfb((WIDTH, HEIGHT))
+            self.xvfb = self.processes[-1]
+            {"gnome": self._start_gnome, "kde": self._start_kde}[self.shell]()
+            self._wait_for_grey_desktop()
+        except BaseException:
+            self.close()  # nobody else would stop what was started
+            raise
+
+    # --- processes
+    def spawn(self, argv, log, env=None, **kwargs):
+        """Starts a process of the session, as the test user, in a process group of its own."""
+        out = open(self.dir / f"{log}.log", "a")
+        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
+                                   stdin=subprocess.DEVNULL, user=self.user.pw_uid, group=self.user.pw_gid,
+                                   extra_groups=[], cwd=self.runtime, start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, timeout=20, env=None, **kwargs):
+        return subprocess.run(argv, env=env or self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
+                              group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
+
+    def host_run(self, argv, timeout=20):
+        """A client of the X server that shows the session: the Xvfb it is nested in, or its own."""
+        result = subprocess.run(argv, env=dict(os.environ, DISPLAY=self.host), capture_output=True, text=True,
+                                timeout=timeout)
+        check(result.returncode == 0, f"{' '.join(argv)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def _prepare_home(self):
+        keyfile = self.home / ".config" / "glib-2.0" / "settings" / "keyfile"
+        keyfile.parent.mkdir(parents=True)
+        keyfile.write_text(GNOME_KEYFILE)
+        (self.runtime / "session.sh").write_text(SESSION_SCRIPT)
+        (self.runtime / "panel.sh").write_text(KDE_PANEL_SCRIPT)
+        for script in ["session.sh", "panel.sh"]:
+            os.chmod(self.runtime / script, 0o755)
+        for path in [self.runtime, *self.runtime.rglob("*"), self.dir]:
+            os.chown(path, self.user.pw_uid, self.user.pw_gid)
+        os.chmod(self.runtime, 0o700)
+
+    def _start_xvfb(self, size):
+        """Starts an Xvfb at 96 dots per inch; returns its display name."""
+        number = claim_display()
+        server = self.spawn(["Xvfb", f":{number}", "-screen", "0", f"{size[0]}x{size[1]}x24", "-dpi", "96",
+                             "-nolisten", "tcp", "-noreset"], f"xvfb-{number}")
+        wait_until(lambda: server.poll() is None and Path(f"/tmp/.X11-unix/X{number}").exists(), 10, "Xvfb")
+        return f":{number}"
+
+    def _in_session_bus(self, argv, log, env, system_bus=False):
+        """Starts argv inside a session bus of its own; the bus's address joins the session's env."""
+        env = dict(env, SYSTEM_BUS="1" if system_bus else "")
+        process = self.spawn(["dbus-run-session", "--", str(self.runtime / "session.sh"), *argv], log, env=env)
+        bus = self.runtime / "session-bus"
+        wait_until(lambda: process.poll() is None and bus.exists(), 20, "the session bus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.read_text().strip()
+        return process
+
+    def _log(self, name):
+        path = self.dir / f"{name}.log"
+        return path.read_text(errors="replace") if path.exists() else ""
+
+    def _start_gnome(self):
+        env = dict(self.env, DISPLAY=self.host, GSETTINGS_BACKEND="keyfile")
+        if self.protocol == "wayland":
+            socket = "wayland-gn"
+            env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = f"{WIDTH}x{HEIGHT}"
+            argv = ["gnome-shell", "--nested", "--wayland", f"--wayland-display={socket}"]
+        else:
+            argv = ["gnome-shell", "--x11", "--replace"]
+        self.session = self._in_session_bus(argv, "gnome-shell", env, system_bus=True)
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+        wait_until(lambda: self.session.poll() is None and "GNOME Shell started" in self._log("gnome-shell"), 60,
+                   "gnome-shell to start")
+        self.compositor = wait_until(lambda: self._process_named("gnome-shell"), 5, "gnome-shell's process")
+        if self.protocol == "wayland":
+            self.env["WAYLAND_DISPLAY"] = socket
+            # Its Xwayland takes the first free display, as the log says, with a key of its own.
+            display = re.search(r"Using public X11 display (:\d+)", self._log("gnome-shell"))
+            check(display, "gnome-shell names no X display")
+            self.env["DISPLAY"] = display.group(1)
+            self.env["XAUTHORITY"] = str(wait_until(lambda: next(self.runtime.glob(".mutter-Xwaylandauth.*"), None),
+                                                    10, "Xwayland's key"))
+        self._settle_input()
+        # The shell opens its overview at start; Escape leaves it, as a person would.
+        self.key("Escape")
+
+    def _start_kde(self):
+        env = dict(self.env, DISPLAY=self.host, QT_LOGGING_RULES="kwin_scripting.debug=true")
+        if self.protocol == "wayland":
+            # kwin_wayland carries a file capability that a container refuses to grant: a copy
+            # without it runs.
+            kwin = self.runtime / "kwin_wayland"
+            shutil.copy("/usr/bin/kwin_wayland", kwin)
+            os.chown(kwin, self.user.pw_uid, self.user.pw_gid)
+            socket = "wayland-kd"
+            argv = [str(kwin), "--x11-display", self.host, "--width", str(WIDTH), "--height", str(HEIGHT),
+                    "--socket", socket, "--xwayland", str(self.runtime / "panel.sh")]
+            self.session = self._in_session_bus(argv, "kwin", env)
+            programs_env = self.runtime / "programs-env"
+            wait_until(lambda: self.session.poll() is None and programs_env.exists(), 60, "kwin_wayland to start")
+            given = dict(line.split("=", 1) for line in programs_env.read_text().splitlines() if "=" in line)
+            self.env["WAYLAND_DISPLAY"] = given.get("WAYLAND_DISPLAY", socket)
+            self.env["DISPLAY"] = given["DISPLAY"]
+            if given.get("XAUTHORITY"):
+                self.env["XAUTHORITY"] = given["XAUTHORITY"]
+        else:
+            self.session = self._in_session_bus(["kwin_x11", "--replace"], "kwin", env)
+            wait_until(lambda: self.session.poll() is None and "window id" in
+                       self.host_run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 60, "kwin_x11 to start")
+            self.spawn(["plasmashell"], "plasmashell", env=dict(self.env, QT_QPA_PLATFORM="xcb"))
+        self.compositor = wait_until(lambda: self._process_named(self.compositor_name), 5, "kwin's process")
+        self._settle_input()
+        # The panel takes a few seconds to offer its D-Bus interface; until then this fails.
+        wallpaper = self.runtime / "grey.png"
+        subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "xc:rgb(128,128,128)", str(wallpaper)], check=True)
+        os.chown(wallpaper, self.user.pw_uid, self.user.pw_gid)
+        qt = "wayland" if self.protocol == "wayland" else "xcb"
+
+        def set_wallpaper():
+            result = self.run(["plasma-apply-wallpaperimage", str(wallpaper)], env=dict(self.env, QT_QPA_PLATFORM=qt))
+            return result.returncode == 0
+        wait_until(set_wallpaper, 60, "plasmashell to take a wallpaper", step=1)
+
+    def _process_named(self, name):
+        """The pid of the session's process whose command is name."""
+        for pid, args, _ in processes.marked(self.env[processes.MARK], exact=True):
+            if os.path.basename(args.split()[0]) == name:
+                return pid
+        return None
+
+    def _settle_input(self):
+        """Gives the nested compositor's window the keyboard of its Xvfb for good and parks the
+        pointer outside it, so that keys reach the session's seat and no cursor is drawn on its
+        output."""
+        if self.protocol == "wayland":
+            self.output_window = wait_until(self._nested_window, 20, "the compositor's window")
+            self.host_run(["xdotool", "windowfocus", str(self.output_window)])
+        self.host_run(["xdotool", "mousemove", *map(str, PARKED_POINTER if self.protocol == "wayland"
+                                                    else (WIDTH - 1, HEIGHT - 1))])
+
+    def _nested_window(self):
+        """The window of the host Xvfb that shows the nested compositor's output."""
+        out = self.host_run(["xwininfo", "-root", "-children"])
+        found = re.findall(rf"^\s+(0x[0-9a-f]+) .*\s{WIDTH}x{HEIGHT}\+0\+0", out, re.M)
+        return int(found[0], 16) if found else None
+
+    def _wait_for_grey_desktop(self):
+        """Until the desktop's grey shows in the middle of the output: the shell has drawn it,
+        and GNOME has left its overview."""
+        def grey():
+            picture = self.screenshot("desktop")
+            return picture.at(WIDTH // 2, HEIGHT // 2) == DESKTOP_GREY
+        try:
+            wait_until(grey, 30, "the grey desktop", step=1)
+        except Failure:
+            if self.shell == "gnome":  # the overview may have missed the first Escape
+                self.key("Escape")
+                wait_until(grey, 10, "the grey desktop", step=1)
+            else:
+                raise
+        for png in self.dir.glob("desktop-*.png"):
+            if png != self.dir / f"desktop-{self.shots}.png":
+                png.unlink()
+
+    def close(self):
+        for process in reversed(self.processes):
+            stop_process(process)
+        processes.end_scenario(self.mark, {p.pid for p in self.processes})
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    # --- the program
+    def program_env(self, native):
+        """The program's environment: the session's, without WAYLAND_DISPLAY when it is to use the
+        session's X server (Xwayland) instead."""
+        env = dict(self.env)
+        if not native:
+            env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def start_kiken(self, folder, native):
+        """Starts the program; its log goes to folder (the scenario's)."""
+        self.scenario_dir = folder
+        log = open(folder / "kiken.log", "w")
+        self.kiken = self.spawn([str(KIKEN)], "kiken", env=self.program_env(native), stdout=log)
+        self.kiken_log = folder / "kiken.log"
+        os.chown(self.kiken_log, self.user.pw_uid, self.user.pw_gid)
+        return self.kiken
+
+    def stop_kiken(self):
+        if self.kiken and self.kiken.poll() is None:
+            stop_process(self.kiken)
+
+    def exit_status(self, timeout):
+        try:
+            return self.kiken.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"kiken still runs {timeout} s later")
+
+    # --- what a person sees and does
+    def screenshot(self, label, folder=None):
+        """The session's output, 1280x800, as shown: the nested compositor's window, or the X
+        screen."""
+        self.shots += 1
+        png = (folder or self.dir) / f"{label}-{self.shots}.png"
+        window = str(self.output_window) if self.protocol == "wayland" else "root"
+        subprocess.run(["import", "-window", window, str(png)], env=dict(os.environ, DISPLAY=self.host), check=True,
+                       capture_output=True, timeout=20)
+        return Picture(png)
+
+    def key(self, keys):
+        """A key or chord typed on the session's keyboard (that of the Xvfb it is nested in)."""
+        self.host_run(["xdotool", "key", "--delay", "50", keys])
+
+    def click(self, x, y):
+        """A click at x, y of the output; the pointer is parked again afterwards."""
+        self.host_run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1"])
+        time.sleep(0.3)
+        self.host_run(["xdotool", "mousemove", *map(str, PARKED_POINTER if self.protocol == "wayland"
+                                                    else (WIDTH - 1, HEIGHT - 1))])
+
+    def clipboard(self, native):
+        """The clipboard's text as the program's own window system gives it: wl-paste on Wayland,
+        xclip on X (the session's X server)."""
+        if native:
+            result = self.run(["wl-paste", "--no-newline"], timeout=10)
+        else:
+            result = self.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"], timeout=10)
+        return result.stdout if result.returncode == 0 else None
+
+    def kwin_windows(self):
+        """(pid, x, y, width, height, kind, caption) of each window as kwin has it, from a kwin
+        script that prints them to kwin's log."""
+        check(self.shell == "kde", "only kwin is asked for its windows")
+        self.scripts += 1
+        mark = f"{os.getpid()}-{self.scripts}"
+        script = self.runtime / f"windows-{self.scripts}.js"
+        script.write_text(KWIN_WINDOWS_SCRIPT.replace("MARK", repr(mark)))
+        os.chown(script, self.user.pw_uid, self.user.pw_gid)
+        loaded = self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", str(script),
+                           f"kiken-{mark}"])
+        check(loaded.returncode == 0, f"kwin did not load the script: {loaded.stderr.decode().strip()}")
+        self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start"])
+        pattern = re.compile(rf"kiken-window {re.escape(mark)} (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\".*\")$",
+                             re.M)
+
+        def printed():
+            found = pattern.findall(self._log("kwin"))
+            return found or None
+        try:
+            found = wait_until(printed, 5, "kwin's list of windows")
+        finally:
+            self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", f"kiken-{mark}"])
+        return [(int(pid), int(x), int(y), int(w), int(h), kind, json.loads(caption))
+                for pid, x, y, w, h, kind, caption in found]
+
+    def idle_processes(self, native):
+        """The processes whose CPU time counting may cost: the program, the compositor (the
+        window manager on X11), the X server it draws through (Xvfb, and Xwayland for an X
+        client of a Wayland session)."""
+        found = {"the program": self.kiken.pid, self.compositor_name: self.compositor, "Xvfb": self.xvfb.pid}
+        if self.protocol == "wayland" and not native:
+            xwayland = self._process_named("Xwayland")
+            if xwayland:
+                found["Xwayland"] = xwayland
+        return found
+
+    def cpu_seconds(self, pids):
+        return {name: cpu_seconds(pid) for name, pid in pids.items()}

@@ -121,8 +121,9 @@ class Desktop:
 
     # --- processes
     def spawn(self, argv, log, env=None, **kwargs):
-        """Starts a process of the session, as the test user, in a process group of its own."""
-        out = open(self.dir / f"{log}.log", "a")
+        """Starts a process of the session, as the test user, in a process group of its own; its
+        output goes to log (a name in the session's folder, or a path)."""
+        out = open(log if isinstance(log, Path) else self.dir / f"{log}.log", "a")
         process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
                                    stdin=subprocess.DEVNULL, user=self.user.pw_uid, group=self.user.pw_gid,
                                    extra_groups=[], cwd=self.runtime, start_new_session=True, **kwargs)
@@ -293,11 +294,7 @@ class Desktop:
 
     def start_kiken(self, folder, native):
         """Starts the program; its log goes to folder (the scenario's)."""
-        self.scenario_dir = folder
-        log = open(folder / "kiken.log", "w")
-        self.kiken = self.spawn([str(KIKEN)], "kiken", env=self.program_env(native), stdout=log)
-        self.kiken_log = folder / "kiken.log"
-        os.chown(self.kiken_log, self.user.pw_uid, self.user.pw_gid)
+        self.kiken = self.spawn([str(KIKEN)], folder / "kiken.log", env=self.program_env(native))
         return self.kiken
 
     def stop_kiken(self):

@@ -23,21 +23,6 @@ def inside(x, y, box, margin=0):
     return bx - margin <= x < bx + bw + margin and by - margin <= y < by + bh + margin
 
 
-def first_stray(picture, background, allowed, tolerance=1):
-    """The first pixel off the background outside every allowed box (by 3 pixels). Rows that are
-    that background alone are passed over whole: reading pixel by pixel would take seconds of a
-    core that the scenarios beside need."""
-    plain, stride = bytes(background) * picture.width, picture.width * 3
-    for y in range(picture.height):
-        if picture.data[y * stride:(y + 1) * stride] == plain:
-            continue
-        for x, _, p in picture.pixels((0, y, picture.width, 1)):
-            if any(abs(a - b) > tolerance for a, b in zip(p, background)) and not any(inside(x, y, b, 3)
-                                                                                      for b in allowed):
-                return x, y, p
-    return None
-
-
 def white_panel(picture):
     """The extent (left, top, right, bottom, inclusive) of the notice's white panel: the rows with
     more white than a glyph, the skull or the pointer have; None when there are none."""

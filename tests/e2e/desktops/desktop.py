@@ -80,12 +80,18 @@ export QT_QPA_PLATFORM=wayland
 exec plasmashell
 """
 
-# A kwin script that prints every window's caption and frame to kwin's log, one line each.
+# A kwin script that prints every window's caption, frame and whether it is active to kwin's
+# log, one line each; then asks the windows of process CLOSE as wide as the output to close, as
+# the window menu's Close does.
 KWIN_WINDOWS_SCRIPT = """const clients = workspace.clientList();
 for (let i = 0; i < clients.length; i++) {
     const c = clients[i], g = c.frameGeometry;
     print("kiken-window " + MARK + " " + c.pid + " " + g.x + " " + g.y + " " + g.width + " " + g.height + " "
-          + (c.dialog ? "dialog" : "normal") + " " + JSON.stringify(c.caption));
+          + (c.dialog ? "dialog" : "normal") + " " + (c === workspace.activeClient ? "active" : "inactive") + " "
+          + JSON.stringify(c.caption));
+}
+for (let i = 0; i < clients.length; i++) {
+    if (clients[i].pid === CLOSE && clients[i].frameGeometry.width === WIDTH) clients[i].closeWindow();
 }
 """
 
@@ -338,20 +344,22 @@ class Desktop:
             result = self.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"], timeout=10)
         return result.stdout if result.returncode == 0 else None
 
-    def kwin_windows(self):
-        """(pid, x, y, width, height, kind, caption) of each window as kwin has it, from a kwin
-        script that prints them to kwin's log."""
+    def kwin_windows(self, close=-1):
+        """(pid, x, y, width, height, kind, caption, active) of each window as kwin has it, from a
+        kwin script that prints them to kwin's log; then kwin closes the windows of process close
+        that are as wide as the output."""
         check(self.shell == "kde", "only kwin is asked for its windows")
         self.scripts += 1
         mark = f"{os.getpid()}-{self.scripts}"
         script = self.runtime / f"windows-{self.scripts}.js"
-        script.write_text(KWIN_WINDOWS_SCRIPT.replace("MARK", repr(mark)))
+        script.write_text(KWIN_WINDOWS_SCRIPT.replace("MARK", repr(mark)).replace("CLOSE", str(close))
+                          .replace("WIDTH", str(WIDTH)))
         os.chown(script, self.user.pw_uid, self.user.pw_gid)
         loaded = self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", str(script),
                            f"kiken-{mark}"])
         check(loaded.returncode == 0, f"kwin did not load the script: {loaded.stderr.decode().strip()}")
         self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start"])
-        pattern = re.compile(rf"kiken-window {re.escape(mark)} (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\".*\")$",
+        pattern = re.compile(rf"kiken-window {re.escape(mark)} (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\w+) (\".*\")$",
                              re.M)
 
         def printed():
@@ -361,8 +369,8 @@ class Desktop:
             found = wait_until(printed, 5, "kwin's list of windows")
         finally:
             self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", f"kiken-{mark}"])
-        return [(int(pid), int(x), int(y), int(w), int(h), kind, json.loads(caption))
-                for pid, x, y, w, h, kind, caption in found]
+        return [(int(pid), int(x), int(y), int(w), int(h), kind, json.loads(caption), active == "active")
+                for pid, x, y, w, h, kind, active, caption in found]
 
     def idle_processes(self, native):
         """The processes whose CPU time counting may cost: the program, the compositor (the

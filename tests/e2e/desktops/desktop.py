@@ -26,9 +26,12 @@ ROOT = Path(__file__).resolve().parents[3]
 WIDTH, HEIGHT = 1280, 800
 DESKTOP_GREY = (128, 128, 128)
 # A nested compositor's window on its Xvfb, with room around it: the pointer is parked there, so
-# that the cursor the compositor draws on its output is not in the screenshots.
+# that the cursor the compositor draws on its output is not in the screenshots. A compositor that
+# has seen the pointer keeps drawing its cursor where the pointer left: it leaves by the output's
+# last pixel, where only the arrow's tip shows (POINTER_REST, a box of the output).
 HOST_SIZE = (WIDTH + 100, HEIGHT + 100)
 PARKED_POINTER = (HOST_SIZE[0] - 10, HOST_SIZE[1] - 10)
+POINTER_REST = (WIDTH - 1, HEIGHT - 1, 1, 1)
 
 # What each session is: its shell, whether it is a Wayland compositor (nested) or an X11 window
 # manager, and the process that composites the output.
@@ -257,7 +260,7 @@ class Desktop:
             self.output_window = wait_until(self._nested_window, 20, "the compositor's window")
             self.host_run(["xdotool", "windowfocus", str(self.output_window)])
         self.host_run(["xdotool", "mousemove", *map(str, PARKED_POINTER if self.protocol == "wayland"
-                                                    else (WIDTH - 1, HEIGHT - 1))])
+                                                    else POINTER_REST[:2])])
 
     def _nested_window(self):
         """The window of the host Xvfb that shows the nested compositor's output."""
@@ -332,8 +335,9 @@ class Desktop:
         """A click at x, y of the output; the pointer is parked again afterwards."""
         self.host_run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1"])
         time.sleep(0.3)
-        self.host_run(["xdotool", "mousemove", *map(str, PARKED_POINTER if self.protocol == "wayland"
-                                                    else (WIDTH - 1, HEIGHT - 1))])
+        self.host_run(["xdotool", "mousemove", *map(str, POINTER_REST[:2])])
+        if self.protocol == "wayland":
+            self.host_run(["xdotool", "sleep", "0.2", "mousemove", *map(str, PARKED_POINTER)])
 
     def clipboard(self, native):
         """The clipboard's text as the program's own window system gives it: wl-paste on Wayland,

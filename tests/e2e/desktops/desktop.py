@@ -289,8 +289,28 @@ class Desktop:
     def close(self):
         for process in reversed(self.processes):
             stop_process(process)
-        processes.end_scenario(self.mark, {p.pid for p in self.processes})
+        # What the leaders started ends by itself once they have gone (an Xwayland removes its
+        # lock and socket then): a moment for it before the rest is killed.
+        groups = {p.pid for p in self.processes}
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and any(processes.process_group(pid) in groups for pid, _, _ in
+                                                  processes.marked(self.env[processes.MARK], exact=True)):
+            time.sleep(0.1)
+        processes.end_scenario(self.mark, groups)
+        self._remove_stale_x_locks()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def _remove_stale_x_locks(self):
+        """The lock files and sockets of the session's X servers that were killed (a compositor
+        stopped makes its Xwayland's, and leaves them): the test user's, whose server is gone."""
+        for lock in Path("/tmp").glob(".X*-lock"):
+            try:
+                if lock.stat().st_uid != self.user.pw_uid or Path(f"/proc/{int(lock.read_text())}").exists():
+                    continue
+            except (OSError, ValueError):
+                continue
+            lock.unlink(missing_ok=True)
+            Path(f"/tmp/.X11-unix/X{lock.name[2:-5]}").unlink(missing_ok=True)
 
     # --- the program
     def program_env(self, native):

@@ -64,8 +64,8 @@ idle-delay=uint32 0
 # Inside dbus-run-session: names the session bus for the test's own clients, starts the private
 # system bus where asked, then becomes the compositor (or window manager).
 SESSION_SCRIPT = """#!/bin/sh
-echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/session-bus.part"
-mv "$XDG_RUNTIME_DIR/session-bus.part" "$XDG_RUNTIME_DIR/session-bus"
+echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/session-bus.tmp"
+mv "$XDG_RUNTIME_DIR/session-bus.tmp" "$XDG_RUNTIME_DIR/session-bus"
 if [ -n "$SYSTEM_BUS" ]; then
     dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/sysbus" &
     while [ ! -S "$XDG_RUNTIME_DIR/sysbus" ]; do sleep 0.05; done
@@ -77,8 +77,8 @@ exec "$@"
 # Started by kwin_wayland once its Xwayland is up, as a session's first program: writes the
 # environment kwin gives its programs (DISPLAY, WAYLAND_DISPLAY), then becomes the panel.
 KDE_PANEL_SCRIPT = """#!/bin/sh
-env > "$XDG_RUNTIME_DIR/programs-env.part"
-mv "$XDG_RUNTIME_DIR/programs-env.part" "$XDG_RUNTIME_DIR/programs-env"
+env > "$XDG_RUNTIME_DIR/programs-env.tmp"
+mv "$XDG_RUNTIME_DIR/programs-env.tmp" "$XDG_RUNTIME_DIR/programs-env"
 export QT_QPA_PLATFORM=wayland
 exec plasmashell
 """

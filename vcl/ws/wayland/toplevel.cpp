@@ -40,11 +40,7 @@ void Toplevel::OnFrameConfigure(libdecor_frame* frame, libdecor_configuration* c
     self->suggestedMaximized_ =
         libdecor_configuration_get_window_state(configuration, &states) &&
         (states & (LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN)) != 0;
-    const ws::Size size = self->ChooseSize(self->suggested_, self->suggestedMaximized_);
-    libdecor_state* state = libdecor_state_new(size.width, size.height);
-    libdecor_frame_commit(frame, state, configuration);
-    libdecor_state_free(state);
-    self->Configure();
+    self->Configure(configuration);
 }
 
 libdecor_frame_interface Toplevel::frameInterface = [] {
@@ -59,12 +55,18 @@ libdecor_frame_interface Toplevel::frameInterface = [] {
     return interface;
 }();
 
-void Toplevel::Configure() {
+void Toplevel::Configure(libdecor_configuration* frameConfiguration) {
     if (!answered_) {
         answered_ = true;
+        // A window that asked for more acks the configure that answers it.
         if (OnFirstConfigure(suggestedMaximized_)) return;
     }
     const ws::Size size = ChooseSize(suggested_, suggestedMaximized_);
+    if (frameConfiguration != nullptr) {
+        libdecor_state* state = libdecor_state_new(size.width, size.height);
+        libdecor_frame_commit(frame_, state, frameConfiguration);
+        libdecor_state_free(state);
+    }
     if (!configured_ || size != size_) MarkDirty();
     configured_ = true;
     size_ = size;

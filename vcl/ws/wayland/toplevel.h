@@ -109,8 +109,9 @@ private:
     static const xdg_toplevel_listener kToplevelListener;
     static libdecor_frame_interface frameInterface;  // libdecor keeps a pointer to it
     static void OnFrameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data);
-    // The compositor's suggestion taken: the size to paint at, once the configure is acked.
-    void Configure();
+    // The compositor's suggestion taken: the size to paint at. The frame's configure, if it
+    // is one, is acked by committing that size as the frame's content.
+    void Configure(libdecor_configuration* frameConfiguration = nullptr);
     ShmBuffer* FreeBuffer(ws::Size size);
     bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
     // Repaints the buffer where the window changed or the buffer lags behind, and presents it.

@@ -6,8 +6,12 @@
 
 namespace linux_ws {
 
-// Window has handle() (the window system's name for it), kind(), shown(), AwaitsFirstPaint()
-// and PaintIfDirty().
+// What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
+// GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
+inline constexpr char kCaptionMark[] = "\u034F";
+
+// Window has handle() (the window system's name for it), kind(), shown(), AwaitsFirstPaint(),
+// PaintIfDirty(), caption() and MarkCaption(bool).
 template <class Window>
 class WindowList {
 public:
@@ -38,6 +42,18 @@ public:
         const std::vector<Window*> windows = windows_;
         for (Window* window : windows)
             if (Contains(window)) window->PaintIfDirty();
+    }
+
+    // Some window managers tell windows of one caption apart by a number (kwin: "kiken <2>"),
+    // which would change a message's caption. While a message is up, another window with the
+    // same caption (the taskbar's entry) shows it with the mark after it.
+    void MarkCaptionsUnderMessages() const {
+        for (Window* window : windows_)
+            window->MarkCaption(window->kind() != Window::Kind::Dialog &&
+                                std::any_of(windows_.begin(), windows_.end(), [window](Window* other) {
+                                    return other->kind() == Window::Kind::Dialog &&
+                                           other->caption() == window->caption();
+                                }));
     }
 
 private:

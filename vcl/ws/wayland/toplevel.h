@@ -65,6 +65,9 @@ public:
     // the app id, if at all.
     void SetIcon(const ws::Image&) override {}
     void SetTitle(const std::string& utf8);
+    const std::string& caption() const { return title_; }
+    // Shows the title with a mark after it, or as it is (see WindowList).
+    void MarkCaption(bool marked);
     void Invalidate(const ws::Rect& rect) override;
 
     virtual void OnKey(const linux_ws::KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
@@ -113,6 +116,9 @@ private:
     // is one, is acked by committing that size as the frame's content.
     void Configure(libdecor_configuration* frameConfiguration = nullptr);
     ShmBuffer* FreeBuffer(ws::Size size);
+    // The title as the compositor is to show it.
+    std::string ShownTitle() const;
+    void PutTitle();
     bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
     // Repaints the buffer where the window changed or the buffer lags behind, and presents it.
     void Present(ShmBuffer& buffer, pixman_region32_t* changed);
@@ -125,6 +131,7 @@ private:
     libdecor_frame* frame_ = nullptr;  // instead of the three above, with client-side decorations
     std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
     std::string title_;
+    bool titleMarked_ = false;
     std::uint8_t opacity_ = 255;
     bool enabled_ = true;
     bool configured_ = false;

@@ -48,15 +48,28 @@ Toplevel::Toplevel(Kind kind, Connection& connection, WindowList& windows, ws::W
 
 Toplevel::~Toplevel() {
     windows_.Remove(this);
+    if (kind_ == Kind::Dialog) windows_.MarkCaptionsUnderMessages();
     if (destroyedByOthers_) window_.Release();
     window_.Reset();
     XFlush(display());
 }
 
 void Toplevel::SetCaption(const AnsiString& caption) {
-    const std::string utf8 = caption.ToUtf8();
-    SetUtf8(display(), id(), atoms()._NET_WM_NAME, atoms().UTF8_STRING, utf8);
-    SetUtf8(display(), id(), XA_WM_NAME, atoms().UTF8_STRING, utf8);
+    caption_ = caption.ToUtf8();
+    PutCaption();
+    windows_.MarkCaptionsUnderMessages();
+}
+
+void Toplevel::MarkCaption(bool marked) {
+    if (marked == captionMarked_) return;
+    captionMarked_ = marked;
+    PutCaption();
+}
+
+void Toplevel::PutCaption() {
+    const std::string shown = captionMarked_ ? caption_ + linux_ws::kCaptionMark : caption_;
+    SetUtf8(display(), id(), atoms()._NET_WM_NAME, atoms().UTF8_STRING, shown);
+    SetUtf8(display(), id(), XA_WM_NAME, atoms().UTF8_STRING, shown);
 }
 
 // _NET_WM_ICON: width, height, then the pixels as ARGB, top row first.

@@ -37,6 +37,9 @@ public:
     bool shown() const { return mapped_; }
 
     void SetCaption(const AnsiString& caption) override;
+    const std::string& caption() const { return caption_; }
+    // Shows the caption with a mark after it, or as it is (see WindowList).
+    void MarkCaption(bool marked);
     void SetIcon(const ws::Image& icon) override;
     void SetOpacity(std::uint8_t alpha) override;
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
@@ -93,11 +96,14 @@ protected:
 
 private:
     void SetHints(bool iconic);
+    void PutCaption();
     void OnWmStateChanged();
 
     Kind kind_;
     WindowHandle window_;
     ::Window group_ = None;
+    std::string caption_;  // UTF-8
+    bool captionMarked_ = false;
     std::vector<Atom> states_;
     bool enabled_ = true;
     std::uint8_t opacity_ = 255;

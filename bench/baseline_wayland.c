@@ -1,17 +1,21 @@
 /* The warning screen's first picture written directly on libwayland, wl_shm, fontconfig and
  * FreeType, without the class library: the yardstick for kiken's first frame on Wayland, as
  * baseline.c is on X11. A maximized window, black at alpha 200 with the labels and the skull,
- * painted once; it then waits to be stopped (the bench stops it once painted).
- * Usage: baseline_wayland SKULL.BMP */
+ * painted once; it then waits to be stopped (the bench stops it once painted). With -c it
+ * counts down as the warning screen does, repainting only the counter's box once a second, down
+ * to 0: the yardstick for what counting costs a compositor.
+ * Usage: baseline_wayland [-c] SKULL.BMP */
 #define _GNU_SOURCE
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <poll.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -28,6 +32,21 @@ static struct wl_surface* surface;
 static struct xdg_toplevel* toplevel;
 static int width, height, configured, painted;
 static const char* skull_path;
+/* Kept for the countdown: the picture, its buffer (busy until the compositor releases it) and
+ * the counter's face. */
+static uint32_t* pixels;
+static struct wl_buffer* buffer;
+static int buffer_busy;
+static FT_Library ft;
+static FT_Face counter_face;
+static char counter[16] = "30";
+
+static void buffer_release(void* data, struct wl_buffer* b) {
+    (void)data;
+    (void)b;
+    buffer_busy = 0;
+}
+static const struct wl_buffer_listener buffer_listener = {.release = buffer_release};
 
 static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
                    uint32_t version) {
@@ -86,7 +105,7 @@ static void blend(uint32_t* pixel, unsigned rgb, unsigned coverage) {
     *pixel = (uint32_t)ALPHA << 24 | out;
 }
 
-static FT_Face open_face(FT_Library ft, const char* family, int pixel_size) {
+static FT_Face open_face(const char* family, int pixel_size) {
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY, (const FcChar8*)family);
     FcPatternAddDouble(p, FC_PIXEL_SIZE, pixel_size);
@@ -122,9 +141,9 @@ static uint32_t next_char(const char** s) {
     return c;
 }
 
-static void draw_label(uint32_t* pixels, FT_Face face, const struct bench_label* l) {
+static void draw_label(FT_Face face, const struct bench_label* l, const char* text) {
     int pen = l->left * 64, baseline = l->top + (int)(face->size->metrics.ascender >> 6);
-    for (const char* s = l->text; *s;) {
+    for (const char* s = text; *s;) {
         if (FT_Load_Char(face, next_char(&s), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
         FT_GlyphSlot g = face->glyph;
         for (unsigned row = 0; row < g->bitmap.rows; ++row)
@@ -138,20 +157,29 @@ static void draw_label(uint32_t* pixels, FT_Face face, const struct bench_label*
     }
 }
 
+static void present(int x, int y, int w, int h) {
+    wl_surface_attach(surface, buffer, 0, 0);
+    wl_surface_damage_buffer(surface, x, y, w, h);
+    wl_surface_commit(surface);
+    buffer_busy = 1;
+}
+
 static void paint(void) {
     size_t stride = (size_t)width * 4, bytes = stride * (size_t)height;
     int fd = memfd_create("baseline", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, (off_t)bytes) < 0) exit(1);
-    uint32_t* pixels = mmap(NULL, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    pixels = mmap(NULL, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (pixels == MAP_FAILED) exit(1);
     for (size_t i = 0; i < (size_t)width * (size_t)height; ++i) pixels[i] = (uint32_t)ALPHA << 24;
 
-    FT_Library ft;
     if (FT_Init_FreeType(&ft) != 0) exit(1);
     for (int i = 0; i < LABEL_COUNT; ++i) {
-        FT_Face face = open_face(ft, bench_labels[i].family, bench_labels[i].pixel_size);
-        draw_label(pixels, face, &bench_labels[i]);
-        FT_Done_Face(face);
+        FT_Face face = open_face(bench_labels[i].family, bench_labels[i].pixel_size);
+        draw_label(face, &bench_labels[i], i == COUNTER ? counter : bench_labels[i].text);
+        if (i == COUNTER)
+            counter_face = face;
+        else
+            FT_Done_Face(face);
     }
     int w, h;
     unsigned* skull = bmp8_read(skull_path, &w, &h);
@@ -167,22 +195,37 @@ static void paint(void) {
     free(skull);
 
     struct wl_shm_pool* pool = wl_shm_create_pool(shm, fd, (int32_t)bytes);
-    struct wl_buffer* buffer =
-        wl_shm_pool_create_buffer(pool, 0, width, height, (int32_t)stride, WL_SHM_FORMAT_ARGB8888);
+    buffer = wl_shm_pool_create_buffer(pool, 0, width, height, (int32_t)stride, WL_SHM_FORMAT_ARGB8888);
+    wl_buffer_add_listener(buffer, &buffer_listener, NULL);
     wl_shm_pool_destroy(pool);
     close(fd);
-    wl_surface_attach(surface, buffer, 0, 0);
-    wl_surface_damage_buffer(surface, 0, 0, width, height);
-    wl_surface_commit(surface);
+    present(0, 0, width, height);
     painted = 1;
 }
 
+/* Only the counter changes each second; its box is wide enough for any two digits. */
+static void repaint_counter(void) {
+    const struct bench_label* l = &bench_labels[COUNTER];
+    int w = l->width * 2, h = l->height + 4;
+    for (int y = l->top; y < l->top + h && y < height; ++y)
+        for (int x = l->left; x < l->left + w && x < width; ++x) pixels[y * width + x] = (uint32_t)ALPHA << 24;
+    draw_label(counter_face, l, counter);
+    present(l->left, l->top, w, h);
+}
+
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: baseline_wayland SKULL.BMP\n");
+    int counting = argc == 3 && strcmp(argv[1], "-c") == 0;
+    if (argc != 2 && !counting) {
+        fprintf(stderr, "usage: baseline_wayland [-c] SKULL.BMP\n");
         return 2;
     }
-    skull_path = argv[1];
+    skull_path = argv[argc - 1];
     struct wl_display* display = wl_display_connect(NULL);
     if (!display) {
         fprintf(stderr, "baseline_wayland: no compositor\n");
@@ -205,7 +248,35 @@ int main(int argc, char** argv) {
     xdg_toplevel_set_app_id(toplevel, "baseline");
     xdg_toplevel_set_maximized(toplevel);
     wl_surface_commit(surface);
-    while (wl_display_dispatch(display) >= 0)
-        if (configured && !painted && width > 0) paint();
-    return 0;
+    int seconds = COUNTDOWN_SECONDS, due = 0;
+    double next_tick = 0;
+    for (;;) {
+        while (wl_display_prepare_read(display) != 0) wl_display_dispatch_pending(display);
+        wl_display_flush(display);
+        int ms = -1;
+        if (counting && painted && seconds > 0) {
+            ms = (int)((next_tick - now()) * 1000) + 1;
+            if (ms < 0) ms = 0;
+        }
+        struct pollfd p = {wl_display_get_fd(display), POLLIN, 0};
+        if (poll(&p, 1, ms) > 0) {
+            if (wl_display_read_events(display) < 0) return 1;
+        } else {
+            wl_display_cancel_read(display);
+        }
+        if (wl_display_dispatch_pending(display) < 0) return 1;
+        if (configured && !painted && width > 0) {
+            paint();
+            next_tick = now() + 1.0;
+        }
+        if (counting && painted && seconds > 0 && now() >= next_tick) {
+            snprintf(counter, sizeof counter, "%d", --seconds);
+            due = 1;
+            next_tick += 1.0;
+        }
+        if (due && !buffer_busy) {
+            repaint_counter();
+            due = 0;
+        }
+    }
 }

@@ -23,6 +23,8 @@ from xsession import claim_display, cpu_seconds, stop_process  # noqa: E402
 import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
+BIN = ROOT / "build" / "linux" / "bin"
+SKULL_BMP = ROOT / "build" / "linux" / "resources" / "skull.bmp"
 WIDTH, HEIGHT = 1280, 800
 DESKTOP_GREY = (128, 128, 128)
 # A nested compositor's window on its Xvfb, with room around it: the pointer is parked there, so
@@ -326,6 +328,13 @@ class Desktop:
         self.kiken = self.spawn([str(KIKEN)], folder / "kiken.log", env=self.program_env(native))
         return self.kiken
 
+    def start_yardstick(self, folder, native):
+        """Starts a plain program that counts down as the program does, without its class library
+        (the bench's): a Wayland client where native, else an X one; its log goes to folder."""
+        argv = [str(BIN / "baseline_wayland"), "-c", str(SKULL_BMP)] if native else [str(BIN / "baseline"),
+                                                                                      str(SKULL_BMP)]
+        return self.spawn(argv, folder / "yardstick.log", env=self.program_env(native))
+
     def stop_kiken(self):
         if self.kiken and self.kiken.poll() is None:
             stop_process(self.kiken)
@@ -396,11 +405,12 @@ class Desktop:
         return [(int(pid), int(x), int(y), int(w), int(h), kind, json.loads(caption), active == "active")
                 for pid, x, y, w, h, kind, active, caption in found]
 
-    def idle_processes(self, native):
-        """The processes whose CPU time counting may cost: the program, the compositor (the
-        window manager on X11), the X server it draws through (Xvfb, and Xwayland for an X
-        client of a Wayland session)."""
-        found = {"the program": self.kiken.pid, self.compositor_name: self.compositor, "Xvfb": self.xvfb.pid}
+    def idle_processes(self, native, program=None):
+        """The processes whose CPU time counting may cost: the program (kiken unless another is
+        given), the compositor (the window manager on X11), the X server it draws through (Xvfb,
+        and Xwayland for an X client of a Wayland session)."""
+        found = {"the program": (program or self.kiken).pid, self.compositor_name: self.compositor,
+                 "Xvfb": self.xvfb.pid}
         if self.protocol == "wayland" and not native:
             xwayland = self._process_named("Xwayland")
             if xwayland:

@@ -363,6 +363,19 @@ class Desktop:
     def click(self, x, y):
         """A click at x, y of the output; the pointer is parked again afterwards."""
         self.host_run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1"])
+        self._park_pointer()
+
+    def drag(self, start, end):
+        """The left button pressed at start, the pointer moved to end in a few steps, the button
+        released there; the pointer is parked again afterwards."""
+        (x0, y0), (x1, y1) = start, end
+        argv = ["xdotool", "mousemove", str(x0), str(y0), "sleep", "0.3", "mousedown", "1"]
+        for i in range(1, 6):
+            argv += ["sleep", "0.1", "mousemove", str(x0 + (x1 - x0) * i // 5), str(y0 + (y1 - y0) * i // 5)]
+        self.host_run(argv + ["sleep", "0.3", "mouseup", "1"])
+        self._park_pointer()
+
+    def _park_pointer(self):
         time.sleep(0.3)
         self.host_run(["xdotool", "mousemove", *map(str, POINTER_REST[:2])])
         if self.protocol == "wayland":

@@ -18,12 +18,13 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
-from xsession import (BELLCOUNT, KIKEN, Failure, check, check_no_sanitizer_report, claim_display,  # noqa: E402,F401
-                      group_cpu_seconds, stop_process, wait_until)
+from xsession import (BELLCOUNT, BIN, KIKEN, Failure, check, check_no_sanitizer_report,  # noqa: E402,F401
+                      claim_display, group_cpu_seconds, stop_process, wait_until)
 import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
 WIDTH, HEIGHT = 1280, 800
+ACTIVATION_TOKEN = BIN / "activation_token"
 # The test user of this run, made at the suite's start and removed at its end: a name of its own,
 # so that suites run from other checkouts at the same time keep theirs.
 USER_PREFIX = "kiken-wl-"
@@ -88,7 +89,8 @@ class Picture:
 
 
 class Session:
-    def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT)):
+    def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT), sway_config=""):
+        """sway_config: lines added to sway's configuration."""
         self.name, self.kind = name, kind
         self.user = user
         self.dir = ROOT / "build" / "e2e-wayland" / name
@@ -108,7 +110,7 @@ class Session:
                                          "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, name)
         try:
             if kind == "sway":
-                self._start_sway(scale, size)
+                self._start_sway(scale, size, sway_config)
             elif kind == "weston":
                 self._start_weston(seat)
             else:
@@ -133,10 +135,10 @@ class Session:
         return subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
                               group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
 
-    def _start_sway(self, scale, size):
+    def _start_sway(self, scale, size, extra):
         config = self.dir / "sway.config"
         output = f"output HEADLESS-1 resolution {size[0]}x{size[1]} bg #808080 solid_color"
-        config.write_text(output + (f" scale {scale}" if scale else "") + "\nxwayland enable\n")
+        config.write_text(output + (f" scale {scale}" if scale else "") + "\nxwayland enable\n" + extra)
         env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
         self.compositor = self.spawn(["sway", "-c", str(config)], "sway", env=env)
         socket = wait_until(lambda: self.compositor.poll() is None and next(self.runtime.glob("wayland-*[0-9]"), None),
@@ -306,6 +308,18 @@ class Session:
                 walk(child)
         walk(tree)
         return found
+
+    def focused_app_id(self):
+        """The app id of the window sway gives the keyboard, or None."""
+        import json
+        tree = json.loads(self.run(["swaymsg", "-t", "get_tree"]).stdout)
+        nodes = [tree]
+        while nodes:
+            node = nodes.pop()
+            if node.get("focused"):
+                return node.get("app_id")
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
 
     def cpu_seconds(self):
         """The user and system CPU time so far of the program and of the compositor (with its X

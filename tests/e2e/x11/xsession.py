@@ -23,6 +23,7 @@ BIN = ROOT / "build" / "linux" / "bin"
 KIKEN = Path(os.environ.get("KIKEN_EXECUTABLE", BIN / "kiken")).resolve()
 BELLCOUNT = BIN / "bellcount"
 SELECTION = BIN / "selection"
+STARTUP_MESSAGES = BIN / "startup_messages"
 WIDTH, HEIGHT = 1280, 1024
 
 _display_lock = threading.Lock()
@@ -339,13 +340,16 @@ class Session:
     def run_status(self, argv):
         return subprocess.run(argv, env=self.env, capture_output=True, timeout=20).returncode
 
-    def start_kiken(self, argv=None):
+    def start_kiken(self, argv=None, env=None):
+        """env: variables to set besides the session's."""
         argv = argv or [str(KIKEN)]
         # The program's windows carry its file name as their class; one that is not ASCII is
         # found by the process instead.
         name = os.path.basename(os.fsdecode(argv[-1]))
         self.class_name = name if name.isascii() else None
-        env = dict(self.env, FONTCONFIG_FILE=str(self.fonts)) if self.fonts else self.env
+        env = dict(self.env, **(env or {}))
+        if self.fonts:
+            env["FONTCONFIG_FILE"] = str(self.fonts)
         self.kiken = self.spawn(argv, "kiken", env=env)
         return self.kiken
 
@@ -396,6 +400,11 @@ class Session:
         x, y, w, h, _ = self.geometry(window)
         left, right, top, bottom = (self.cardinals(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0])[:4]
         return x - left, y - top, w + left + right, h + top + bottom
+
+    def bytes_prop(self, window, name):
+        """The property's bytes as they are, or None when it is not set."""
+        value = self.prop(window, name, ["-f", name, "8x", " = $0+"])
+        return None if value is None else bytes(int(v, 0) for v in value.split(",") if v.strip())
 
     def cardinals(self, window, name):
         value = self.prop(window, name, ["-f", name, "32c", " = $0+"])

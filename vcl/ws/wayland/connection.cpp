@@ -77,6 +77,8 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     } else if (which == wl_seat_interface.name && self->seatName_ == 0) {
         self->seatName_ = name;
         self->seatVersion_ = version;
+    } else if (which == xdg_activation_v1_interface.name) {
+        self->activationName_ = name;
     } else if (which == wl_data_device_manager_interface.name) {
         self->dataDeviceManager_.reset(
             Bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version, 3));
@@ -162,6 +164,7 @@ Connection::~Connection() {
     outputManager_.reset();
     decorationManager_.reset();
     dataDeviceManager_.reset();
+    activation_.reset();
     seat_.reset();
     shell_.reset();
     shm_.reset();
@@ -173,6 +176,13 @@ wl_seat* Connection::BindSeat() {
     if (seatName_ != 0 && !seat_)
         seat_.reset(Bind<wl_seat>(registry_.get(), seatName_, &wl_seat_interface, seatVersion_, 5));
     return seat_.get();
+}
+
+xdg_activation_v1* Connection::BindActivation() {
+    if (activationName_ != 0 && !activation_)
+        activation_.reset(
+            Bind<xdg_activation_v1>(registry_.get(), activationName_, &xdg_activation_v1_interface, 1, 1));
+    return activation_.get();
 }
 
 int Connection::Scale() const { return outputs_.empty() ? 1 : outputs_.front()->scale; }

@@ -1,7 +1,8 @@
 // The connection to the compositor and the globals the program uses: the compositor, shared
 // memory buffers, the xdg shell, the seat, the clipboard's device manager, the decoration
 // manager and GNOME's shell extensions where offered, and the outputs with their sizes and
-// scales; libdecor's context once a window wants decorations of its own.
+// scales; libdecor's context once a window wants decorations of its own, xdg-activation once
+// there is a launch's token to hand back.
 #pragma once
 
 #include <wayland-client.h>
@@ -35,6 +36,8 @@ public:
     // The seat, bound now so its listener can be added before anything is dispatched to it
     // (it tells its devices at once); null without one.
     wl_seat* BindSeat();
+    // xdg-activation, bound on first use; null where the compositor does not offer it.
+    xdg_activation_v1* BindActivation();
     wl_data_device_manager* dataDeviceManager() const { return dataDeviceManager_.get(); }
     // Null where the compositor does not offer it.
     zxdg_decoration_manager_v1* decorationManager() const { return decorationManager_.get(); }
@@ -83,6 +86,8 @@ private:
     std::vector<std::unique_ptr<Output>> outputs_;
     bool hasArgb8888_ = false;
     uint32_t seatName_ = 0, seatVersion_ = 0;
+    Proxy<xdg_activation_v1> activation_;
+    uint32_t activationName_ = 0;
 };
 
 }  // namespace wayland

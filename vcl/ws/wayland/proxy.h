@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gtk-shell-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -36,6 +37,7 @@ struct ProxyDeleter {
     void operator()(zxdg_toplevel_decoration_v1* p) const { zxdg_toplevel_decoration_v1_destroy(p); }
     void operator()(zxdg_output_manager_v1* p) const { zxdg_output_manager_v1_destroy(p); }
     void operator()(zxdg_output_v1* p) const { zxdg_output_v1_destroy(p); }
+    void operator()(xdg_activation_v1* p) const { xdg_activation_v1_destroy(p); }
     void operator()(gtk_shell1* p) const { gtk_shell1_destroy(p); }
     void operator()(gtk_surface1* p) const { gtk_surface1_destroy(p); }
     void operator()(libdecor* p) const { libdecor_unref(p); }

@@ -24,7 +24,7 @@ std::unique_ptr<Seat> MakeSeat(Connection& connection, WindowList& windows) {
 std::unique_ptr<ws::Backend> OpenWaylandBackend() { return std::make_unique<WaylandBackend>(); }
 
 WaylandBackend::WaylandBackend()
-    : seat_(MakeSeat(connection_, windows_)), clipboard_(connection_, seat_.get()) {
+    : activation_(connection_), seat_(MakeSeat(connection_, windows_)), clipboard_(connection_, seat_.get()) {
     // A clipboard reader that closes its end early must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -50,6 +50,18 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
         PixelsPerInch(), events);
     wl_display_flush(connection_.display());
     return window;
+}
+
+// The first window's first picture makes it mapped: the launch's token goes with its next request.
+void WaylandBackend::PaintDirtyWindows() {
+    windows_.PaintDirty();
+    if (!activation_.pending()) return;
+    for (Toplevel* window : windows_.all()) {
+        if (window->presented()) {
+            activation_.Activate(window->surface());
+            return;
+        }
+    }
 }
 
 bool WaylandBackend::DispatchPending() { return wl_display_dispatch_pending(connection_.display()) > 0; }

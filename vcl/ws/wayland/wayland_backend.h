@@ -1,5 +1,6 @@
 // The Wayland window system: xdg-shell toplevels painted into wl_shm buffers, the seat's
-// keyboard and pointer, the seat's selection as the clipboard, the sound server's alert sound.
+// keyboard and pointer, the seat's selection as the clipboard, the sound server's alert sound,
+// the launch's activation token handed back.
 //
 // Pixels per inch are 96 times the output's scale: a Wayland desktop sets its density by the
 // scale, and the surfaces are painted at that many pixels per logical one.
@@ -11,6 +12,7 @@
 #include "vcl/ws/wayland/app_window.h"
 #include "vcl/ws/wayland/clipboard.h"
 #include "vcl/ws/wayland/connection.h"
+#include "vcl/ws/wayland/launch_activation.h"
 #include "vcl/ws/wayland/seat.h"
 #include "vcl/ws/wayland/toplevel.h"
 
@@ -41,7 +43,7 @@ private:
     // emptied before the loop sleeps, and reading is announced with prepare_read so nothing is
     // read behind its back.
     bool DispatchPending() override;
-    void PaintDirtyWindows() override { windows_.PaintDirty(); }
+    void PaintDirtyWindows() override;
     bool AwaitsFirstPaint() const override { return windows_.AnyAwaitsFirstPaint(); }
     bool Flush() override;
     bool PrepareToWait() override { return wl_display_prepare_read(connection_.display()) == 0; }
@@ -53,6 +55,7 @@ private:
     void OnIdle() override;
 
     Connection connection_;
+    LaunchActivation activation_;
     text::GlyphCache glyphs_;
     WindowList windows_;
     std::unique_ptr<Seat> seat_;

@@ -45,6 +45,9 @@ Atoms::Atoms(Display* display) {
         {"_NET_WM_WINDOW_TYPE", &Atoms::_NET_WM_WINDOW_TYPE},
         {"_NET_WM_WINDOW_TYPE_NORMAL", &Atoms::_NET_WM_WINDOW_TYPE_NORMAL},
         {"_NET_WM_WINDOW_TYPE_DIALOG", &Atoms::_NET_WM_WINDOW_TYPE_DIALOG},
+        {"_NET_STARTUP_ID", &Atoms::_NET_STARTUP_ID},
+        {"_NET_STARTUP_INFO_BEGIN", &Atoms::_NET_STARTUP_INFO_BEGIN},
+        {"_NET_STARTUP_INFO", &Atoms::_NET_STARTUP_INFO},
     };
     constexpr int kCount = static_cast<int>(std::size(kNames));
     char* names[kCount];

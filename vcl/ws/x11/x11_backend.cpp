@@ -2,6 +2,8 @@
 
 #include <X11/XKBlib.h>
 
+#include <algorithm>
+
 #include "vcl/ws/x11/app_window.h"
 #include "vcl/ws/x11/form_window.h"
 #include "vcl/ws/x11/message_window.h"
@@ -31,7 +33,10 @@ Time EventTime(const XEvent& event) {
 }  // namespace
 
 X11Backend::X11Backend()
-    : xft_(connection_, fonts_), keyboard_(connection_.display()), clipboard_(connection_) {}
+    : startup_(connection_),
+      xft_(connection_, fonts_),
+      keyboard_(connection_.display()),
+      clipboard_(connection_) {}
 
 // What was copied outlives the program, as it does where the system keeps the clipboard.
 X11Backend::~X11Backend() {
@@ -41,13 +46,16 @@ X11Backend::~X11Backend() {
 std::unique_ptr<ws::Window> X11Backend::CreateAppWindow(ws::WindowEvents& events) {
     auto window = std::make_unique<AppWindow>(connection_, windows_, events);
     appWindow_ = window->id();
+    startup_.Tag(window->id());
     SetApplicationEvents(events);
     return window;
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(connection_, windows_, xft_, static_cast<Toplevel&>(owner).id(),
-                                        events);
+    auto window =
+        std::make_unique<FormWindow>(connection_, windows_, xft_, static_cast<Toplevel&>(owner).id(), events);
+    startup_.Tag(window->id());
+    return window;
 }
 
 std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpec& message, ws::Window* owner,
@@ -93,9 +101,14 @@ bool X11Backend::Flush() {
     return !connection_.lost();
 }
 
-// Once the warning screen is up, the first beep should not wait for the sound server.
+// Once the warning screen is up, the first beep should not wait for the sound server, and the
+// launch is over: so it is too when a message shows first (a start-up error's report).
 void X11Backend::OnIdle() {
     if (windows_.VisibleForm() != nullptr) alertSound_.Prepare();
+    if (startup_.pending() &&
+        std::any_of(windows_.all().begin(), windows_.all().end(),
+                    [](const Toplevel* w) { return w->kind() != Toplevel::Kind::Application && w->shown(); }))
+        startup_.Complete();
 }
 
 // The sound server's alert sound where there is one; the X bell, heard only where the desktop

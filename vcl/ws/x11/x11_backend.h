@@ -1,5 +1,5 @@
 // The X11 window system: Xlib windows and events, Xft text, XRandR monitors, the keyboard by
-// xkbcommon-x11, the XKB bell and the CLIPBOARD selection.
+// xkbcommon-x11, the XKB bell, the CLIPBOARD selection and the launch's startup notification.
 #pragma once
 
 #include "vcl/ws/linux/linux_backend.h"
@@ -7,6 +7,7 @@
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/fonts.h"
 #include "vcl/ws/x11/keyboard.h"
+#include "vcl/ws/x11/startup_notification.h"
 #include "vcl/ws/x11/toplevel.h"
 
 namespace x11 {
@@ -45,6 +46,7 @@ private:
     void Dispatch(const XEvent& event);
 
     Connection connection_;
+    StartupNotification startup_;
     FontCache xft_;
     Keyboard keyboard_;
     WindowList windows_;

@@ -2,13 +2,29 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace linux_ws {
 
-// What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
-// GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
-inline constexpr char kCaptionMark[] = "\u034F";
+// A window's caption (UTF-8) and whether it is shown with the mark after it (see
+// WindowList::MarkCaptionsUnderMessages).
+struct MarkableCaption {
+    // What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
+    // GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
+    static constexpr char kMark[] = "\u034F";
+
+    std::string text;
+    bool marked = false;
+
+    std::string Shown() const { return marked ? text + kMark : text; }
+    // Whether that changed what is shown.
+    bool Mark(bool mark) {
+        const bool changed = mark != marked;
+        marked = mark;
+        return changed;
+    }
+};
 
 // Window has handle() (the window system's name for it), kind(), shown(), AwaitsFirstPaint(),
 // PaintIfDirty(), caption() and MarkCaption(bool).

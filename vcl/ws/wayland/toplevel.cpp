@@ -104,24 +104,20 @@ xdg_toplevel* Toplevel::role() const {
 }
 
 void Toplevel::SetTitle(const std::string& utf8) {
-    title_ = utf8;
+    title_.text = utf8;
     PutTitle();
     context_.windows.MarkCaptionsUnderMessages();
 }
 
 void Toplevel::MarkCaption(bool marked) {
-    if (marked == titleMarked_) return;
-    titleMarked_ = marked;
-    PutTitle();
+    if (title_.Mark(marked)) PutTitle();
 }
-
-std::string Toplevel::ShownTitle() const { return titleMarked_ ? title_ + linux_ws::kCaptionMark : title_; }
 
 void Toplevel::PutTitle() {
     if (frame_ != nullptr)
-        libdecor_frame_set_title(frame_, ShownTitle().c_str());
+        libdecor_frame_set_title(frame_, title_.Shown().c_str());
     else if (toplevel_)
-        xdg_toplevel_set_title(toplevel_.get(), ShownTitle().c_str());
+        xdg_toplevel_set_title(toplevel_.get(), title_.Shown().c_str());
 }
 
 void Toplevel::MapRole(bool clientSideDecorations) {
@@ -132,7 +128,7 @@ void Toplevel::MapRole(bool clientSideDecorations) {
     if (clientSideDecorations) {
         if (libdecor* decorations = context_.connection.ClientDecorations()) {
             frame_ = libdecor_decorate(decorations, surface(), &frameInterface, this);
-            libdecor_frame_set_title(frame_, ShownTitle().c_str());
+            libdecor_frame_set_title(frame_, title_.Shown().c_str());
             libdecor_frame_set_app_id(frame_, context_.appId.c_str());
             libdecor_frame_unset_capabilities(
                 frame_, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_MINIMIZE |
@@ -146,7 +142,7 @@ void Toplevel::MapRole(bool clientSideDecorations) {
     xdg_surface_add_listener(xdgSurface_.get(), &kSurfaceListener, this);
     toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
     xdg_toplevel_add_listener(toplevel_.get(), &kToplevelListener, this);
-    xdg_toplevel_set_title(toplevel_.get(), ShownTitle().c_str());
+    xdg_toplevel_set_title(toplevel_.get(), title_.Shown().c_str());
     xdg_toplevel_set_app_id(toplevel_.get(), context_.appId.c_str());
     SetUpRole();
     wl_surface_commit(surface());

@@ -65,7 +65,7 @@ public:
     // the app id, if at all.
     void SetIcon(const ws::Image&) override {}
     void SetTitle(const std::string& utf8);
-    const std::string& caption() const { return title_; }
+    const std::string& caption() const { return title_.text; }
     // Shows the title with a mark after it, or as it is (see WindowList).
     void MarkCaption(bool marked);
     void Invalidate(const ws::Rect& rect) override;
@@ -116,8 +116,6 @@ private:
     // is one, is acked by committing that size as the frame's content.
     void Configure(libdecor_configuration* frameConfiguration = nullptr);
     ShmBuffer* FreeBuffer(ws::Size size);
-    // The title as the compositor is to show it.
-    std::string ShownTitle() const;
     void PutTitle();
     bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
     // Repaints the buffer where the window changed or the buffer lags behind, and presents it.
@@ -130,8 +128,7 @@ private:
     Proxy<zxdg_toplevel_decoration_v1> decoration_;
     libdecor_frame* frame_ = nullptr;  // instead of the three above, with client-side decorations
     std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
-    std::string title_;
-    bool titleMarked_ = false;
+    linux_ws::MarkableCaption title_;
     std::uint8_t opacity_ = 255;
     bool enabled_ = true;
     bool configured_ = false;

@@ -55,19 +55,17 @@ Toplevel::~Toplevel() {
 }
 
 void Toplevel::SetCaption(const AnsiString& caption) {
-    caption_ = caption.ToUtf8();
+    caption_.text = caption.ToUtf8();
     PutCaption();
     windows_.MarkCaptionsUnderMessages();
 }
 
 void Toplevel::MarkCaption(bool marked) {
-    if (marked == captionMarked_) return;
-    captionMarked_ = marked;
-    PutCaption();
+    if (caption_.Mark(marked)) PutCaption();
 }
 
 void Toplevel::PutCaption() {
-    const std::string shown = captionMarked_ ? caption_ + linux_ws::kCaptionMark : caption_;
+    const std::string shown = caption_.Shown();
     SetUtf8(display(), id(), atoms()._NET_WM_NAME, atoms().UTF8_STRING, shown);
     SetUtf8(display(), id(), XA_WM_NAME, atoms().UTF8_STRING, shown);
 }

@@ -37,7 +37,7 @@ public:
     bool shown() const { return mapped_; }
 
     void SetCaption(const AnsiString& caption) override;
-    const std::string& caption() const { return caption_; }
+    const std::string& caption() const { return caption_.text; }
     // Shows the caption with a mark after it, or as it is (see WindowList).
     void MarkCaption(bool marked);
     void SetIcon(const ws::Image& icon) override;
@@ -102,8 +102,7 @@ private:
     Kind kind_;
     WindowHandle window_;
     ::Window group_ = None;
-    std::string caption_;  // UTF-8
-    bool captionMarked_ = false;
+    linux_ws::MarkableCaption caption_;
     std::vector<Atom> states_;
     bool enabled_ = true;
     std::uint8_t opacity_ = 255;

@@ -166,6 +166,15 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def cpu_shares(cpu_seconds, seconds):
+    """The share of a core each of what cpu_seconds() measures ({name: CPU seconds so far}) uses
+    over the given time."""
+    before, start = cpu_seconds(), time.monotonic()
+    time.sleep(seconds)
+    after, took = cpu_seconds(), time.monotonic() - start
+    return {name: (after[name] - before[name]) / took for name in before}
+
+
 def group_cpu_seconds(pgid):
     """The CPU time the live processes of a process group have used so far: a window manager or
     compositor with the helpers it started (its session bus, its X server)."""

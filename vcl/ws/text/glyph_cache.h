@@ -2,7 +2,7 @@
 // kept in pixman's glyph cache, so a repaint only composites what is already rendered.
 #pragma once
 
-#include <pixman.h>
+#include "vcl/ws/text/pixman_library.h"
 
 #include <cstdint>
 #include <memory>

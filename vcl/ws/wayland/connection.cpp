@@ -146,7 +146,11 @@ libdecor_interface decorationsInterface = [] {
 
 libdecor* Connection::ClientDecorations() {
     if (!clientDecorations_) {
-        clientDecorations_.reset(libdecor_new(display(), &decorationsInterface));
+        try {
+            clientDecorations_.reset(libdecor_new(display(), &decorationsInterface));
+        } catch (const std::runtime_error&) {
+            return nullptr;  // libdecor is not installed: the window goes without a title bar
+        }
         // Its globals are bound once the compositor has answered: only then does a frame get its
         // xdg_toplevel at once.
         if (clientDecorations_) wl_display_roundtrip(display());

@@ -5,7 +5,7 @@
 // there is a launch's token to hand back.
 #pragma once
 
-#include <wayland-client.h>
+#include "vcl/ws/wayland/client_library.h"
 
 #include <memory>
 #include <string>
@@ -42,8 +42,8 @@ public:
     // Null where the compositor does not offer it.
     zxdg_decoration_manager_v1* decorationManager() const { return decorationManager_.get(); }
     gtk_shell1* gtkShell() const { return gtkShell_.get(); }
-    // libdecor's context, made on first use (it loads the plugin that draws the frames); null
-    // when libdecor cannot work with this compositor.
+    // libdecor's context, made on first use (it loads the library and the plugin that draws the
+    // frames); null when libdecor is not installed or cannot work with this compositor.
     libdecor* ClientDecorations();
     // What libdecor reported as broken, once; empty when nothing was.
     static std::string TakeDecorationError();

@@ -4,7 +4,7 @@
 // seen through alike. Painting goes only inside the picture's clip region (what is repainted).
 #pragma once
 
-#include <pixman.h>
+#include "vcl/ws/text/pixman_library.h"
 
 #include <cstdint>
 #include <string>

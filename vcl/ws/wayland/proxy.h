@@ -1,8 +1,7 @@
 // Owners of Wayland objects: each destroys its object when it goes.
 #pragma once
 
-#include <libdecor.h>
-#include <wayland-client.h>
+#include "vcl/ws/wayland/decor_library.h"
 
 #include <memory>
 

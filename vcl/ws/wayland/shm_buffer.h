@@ -4,8 +4,8 @@
 // the window's latest picture.
 #pragma once
 
-#include <pixman.h>
-#include <wayland-client.h>
+#include "vcl/ws/text/pixman_library.h"
+#include "vcl/ws/wayland/client_library.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "vcl/ws/wayland/toplevel.h"
 
-#include <libdecor.h>
+#include "vcl/ws/wayland/decor_library.h"
 
 namespace wayland {
 

@@ -1,6 +1,6 @@
-// A library of the system opened when a session first needs it, instead of at start-up: a
-// program on X11 does not load, relocate and initialise what only Wayland uses, and the other
-// way round. Its functions are called through a table of pointers filled here.
+// A library of the system opened when the program first needs it, instead of at start-up: a
+// program on X11 does not load, relocate and initialise what only Wayland uses, nor one without
+// a sound server the sound library. Its functions are called through pointers bound here.
 #pragma once
 
 #include <string>

@@ -1,11 +1,13 @@
 #include "vcl/ws/sound/alert_sound.h"
 
 #include <canberra.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+
+#include "vcl/ws/linux/system_library.h"
 
 namespace sound {
 
@@ -44,14 +46,12 @@ bool HasCookie() {
 }  // namespace
 
 struct AlertSound::Library {
-    void* handle = nullptr;
     ca_context* context = nullptr;
     decltype(&ca_context_play) play = nullptr;
     decltype(&ca_context_destroy) destroy = nullptr;
 
     ~Library() {
         if (context != nullptr) destroy(context);
-        if (handle != nullptr) dlclose(handle);
     }
 };
 
@@ -68,18 +68,21 @@ bool AlertSound::Open() {
     setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
 
     library_ = std::make_unique<Library>();
-    library_->handle = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (library_->handle == nullptr) return false;
-    const auto symbol = [this](const char* name) { return dlsym(library_->handle, name); };
-    const auto create = reinterpret_cast<decltype(&ca_context_create)>(symbol("ca_context_create"));
-    const auto setDriver =
-        reinterpret_cast<decltype(&ca_context_set_driver)>(symbol("ca_context_set_driver"));
-    const auto changeProps =
-        reinterpret_cast<decltype(&ca_context_change_props)>(symbol("ca_context_change_props"));
-    const auto open = reinterpret_cast<decltype(&ca_context_open)>(symbol("ca_context_open"));
-    library_->play = reinterpret_cast<decltype(&ca_context_play)>(symbol("ca_context_play"));
-    library_->destroy = reinterpret_cast<decltype(&ca_context_destroy)>(symbol("ca_context_destroy"));
-    if (!create || !setDriver || !changeProps || !open || !library_->play || !library_->destroy) return false;
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_set_driver) setDriver = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_open) open = nullptr;
+    try {
+        const linux_ws::SystemLibrary canberra("libcanberra.so.0");
+        canberra.Bind(create, "ca_context_create");
+        canberra.Bind(setDriver, "ca_context_set_driver");
+        canberra.Bind(changeProps, "ca_context_change_props");
+        canberra.Bind(open, "ca_context_open");
+        canberra.Bind(library_->play, "ca_context_play");
+        canberra.Bind(library_->destroy, "ca_context_destroy");
+    } catch (const std::runtime_error&) {
+        return false;  // libcanberra is not installed: no sound
+    }
 
     if (create(&library_->context) != CA_SUCCESS) {
         library_->context = nullptr;

@@ -27,4 +27,17 @@ private:
     void* handle_;
 };
 
+// A table of a library's functions, made the first time it is asked for: the library opened and
+// `bind` pointing each entry at its function. A failure throws, and the next call tries again.
+template <typename Table, void (*bind)(const SystemLibrary&, Table&)>
+const Table& Opened(const char* soname) {
+    static const Table table = [soname] {
+        const SystemLibrary library(soname);
+        Table functions{};
+        bind(library, functions);
+        return functions;
+    }();
+    return table;
+}
+
 }  // namespace linux_ws

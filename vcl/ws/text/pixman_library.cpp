@@ -4,16 +4,16 @@
 
 namespace text {
 
-const PixmanLibrary& Pixman() {
-    static const PixmanLibrary library = [] {
-        const linux_ws::SystemLibrary pixman("libpixman-1.so.0");
-        PixmanLibrary functions{};
+namespace {
+
+void BindAll(const linux_ws::SystemLibrary& pixman, PixmanLibrary& functions) {
 #define WS_PIXMAN_BIND(name) pixman.Bind(functions.name##_, "pixman_" #name);
-        WS_PIXMAN_FUNCTIONS(WS_PIXMAN_BIND)
+    WS_PIXMAN_FUNCTIONS(WS_PIXMAN_BIND)
 #undef WS_PIXMAN_BIND
-        return functions;
-    }();
-    return library;
 }
+
+}  // namespace
+
+const PixmanLibrary& Pixman() { return linux_ws::Opened<PixmanLibrary, BindAll>("libpixman-1.so.0"); }
 
 }  // namespace text

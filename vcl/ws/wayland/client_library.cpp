@@ -4,16 +4,16 @@
 
 namespace wayland {
 
-const ClientLibrary& Client() {
-    static const ClientLibrary library = [] {
-        const linux_ws::SystemLibrary client("libwayland-client.so.0");
-        ClientLibrary functions{};
+namespace {
+
+void BindAll(const linux_ws::SystemLibrary& client, ClientLibrary& functions) {
 #define WS_WAYLAND_CLIENT_BIND(name) client.Bind(functions.name##_, "wl_" #name);
-        WS_WAYLAND_CLIENT_FUNCTIONS(WS_WAYLAND_CLIENT_BIND)
+    WS_WAYLAND_CLIENT_FUNCTIONS(WS_WAYLAND_CLIENT_BIND)
 #undef WS_WAYLAND_CLIENT_BIND
-        return functions;
-    }();
-    return library;
 }
+
+}  // namespace
+
+const ClientLibrary& Client() { return linux_ws::Opened<ClientLibrary, BindAll>("libwayland-client.so.0"); }
 
 }  // namespace wayland

@@ -4,16 +4,16 @@
 
 namespace wayland {
 
-const DecorLibrary& Decor() {
-    static const DecorLibrary library = [] {
-        const linux_ws::SystemLibrary decor("libdecor-0.so.0");
-        DecorLibrary functions{};
+namespace {
+
+void BindAll(const linux_ws::SystemLibrary& decor, DecorLibrary& functions) {
 #define WS_DECOR_BIND(name) decor.Bind(functions.name##_, "libdecor_" #name);
-        WS_DECOR_FUNCTIONS(WS_DECOR_BIND)
+    WS_DECOR_FUNCTIONS(WS_DECOR_BIND)
 #undef WS_DECOR_BIND
-        return functions;
-    }();
-    return library;
 }
+
+}  // namespace
+
+const DecorLibrary& Decor() { return linux_ws::Opened<DecorLibrary, BindAll>("libdecor-0.so.0"); }
 
 }  // namespace wayland

@@ -420,11 +420,18 @@ class Desktop:
 
     def idle_processes(self, native, program=None):
         """The processes whose CPU time counting may cost: the program (kiken unless another is
-        given), the compositor (the window manager on X11), the X server it draws through (Xvfb,
-        and Xwayland for an X client of a Wayland session)."""
-        found = {"the program": (program or self.kiken).pid, self.compositor_name: self.compositor,
-                 "Xvfb": self.xvfb.pid}
-        if self.protocol == "wayland" and not native:
+        given), the compositor (the window manager on X11), the X server it draws through (Xvfb
+        on X11, Xwayland for an X client of a Wayland session).
+
+        The Xvfb that shows a nested Wayland session is left out: it stands where a real
+        desktop has its display hardware, and what a frame costs it is the nested compositor's
+        choice. gnome-shell sends it either the changed boxes or whole frames, by session: a
+        plain program counting down has cost it 0.2% of a core in one session and 2-3% in the
+        next, and the choice has been seen to change within a session."""
+        found = {"the program": (program or self.kiken).pid, self.compositor_name: self.compositor}
+        if self.protocol == "x11":
+            found["Xvfb"] = self.xvfb.pid
+        elif not native:
             xwayland = self._process_named("Xwayland")
             if xwayland:
                 found["Xwayland"] = xwayland

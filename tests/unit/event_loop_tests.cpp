@@ -72,11 +72,11 @@ TEST(EventLoop, TicksWaitForANewWindowsFirstPicture) {
     auto timer = loop.CreateTimer(0, [&] { source.journal.push_back("tick"); });
     source.dirty = source.awaitsPaint = true;
     source.paintable = false;  // until the window system configures the window
+    const auto start = Clock::now();  // before the thread's sleep begins
     std::thread configure([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         source.Arrive();
     });
-    const auto start = Clock::now();
     loop.WaitAndDispatch(source);
     configure.join();
     EXPECT_EQ(source.journal, (std::vector<std::string>{"paint", "tick"}));

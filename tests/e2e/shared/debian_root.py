@@ -1,0 +1,175 @@
+"""Other Debian releases on this machine: a root made once with debootstrap, kept under build/
+(build/debian-<version>), reused while its package list is unchanged, and removed by
+`make e2e-reset`. A program runs there as it would on a machine of that release: its own
+libraries, servers and desktops, with /tmp, /dev and the kernel's views shared with the host (so
+an X server or a Wayland socket made there is reachable from the host, and the host's tools can
+take screenshots or type keys). The build's executables are seen there at the same path as on
+the host, as a user copies them in.
+
+Each command runs in a mount namespace of its own, made when it starts: nothing is mounted on
+the host, so nothing is left mounted when a run is killed, and removing a root never reaches
+through into /tmp or /dev.
+
+    python3 tests/e2e/shared/debian_root.py 13          # makes the root (or says it is ready)
+    python3 tests/e2e/shared/debian_root.py 13 -- CMD   # runs CMD in it, as root"""
+
+import fcntl
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[3]
+BUILD = REPO / "build"
+# The mirror apt uses here: the same registry serves the other releases.
+SOURCES = Path("/etc/apt/sources.list.d/debian.sources")
+
+# What the program needs at run time (as on a user's machine), and what the suites use there.
+RUNTIME = [
+    "libx11-6", "libxft2", "libfontconfig1", "libfreetype6", "libxrandr2", "libxdamage1", "libxkbcommon0",
+    "libxkbcommon-x11-0", "libx11-xcb1", "libwayland-client0", "libpixman-1-0", "libcanberra0",
+    "libcanberra-pulse", "sound-theme-freedesktop", "fonts-noto-cjk", "fonts-dejavu-core", "fontconfig",
+]
+TOOLS = ["xvfb", "xauth", "x11-utils", "x11-xserver-utils", "xdotool", "xclip", "dbus", "dbus-x11",
+         "dbus-daemon", "procps", "pulseaudio", "pulseaudio-utils", "wl-clipboard", "grim", "wtype"]
+RELEASES = {
+    # version: (codename, packages)
+    "13": ("trixie", RUNTIME + TOOLS + [
+        "libdecor-0-0", "libdecor-0-plugin-1-gtk", "xwayland", "sway", "weston",
+        "gnome-shell", "mutter", "kwin-wayland", "kwin-x11", "plasma-workspace", "plasma-desktop",
+        "qt6-wayland", "qdbus-qt6", "kwin-style-breeze",
+    ]),
+}
+
+
+def path(version):
+    return BUILD / f"debian-{version}"
+
+
+def _mirror():
+    for line in SOURCES.read_text().splitlines():
+        if line.startswith("URIs:"):
+            return line.split()[1]
+    return "http://deb.debian.org/debian"
+
+
+def _stamp(version):
+    codename, packages = RELEASES[version]
+    return hashlib.sha256(" ".join([codename, *packages]).encode()).hexdigest()
+
+
+def ensure(version, log=sys.stderr):
+    """The root of that release, made if it is missing or was made for another package list.
+    Several suites may ask at once: one makes it, the others wait."""
+    root = path(version)
+    BUILD.mkdir(exist_ok=True)
+    with open(BUILD / f"debian-{version}.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        ready = root / ".kiken-root"
+        if ready.exists() and ready.read_text().strip() == _stamp(version):
+            return root
+        begin = time.monotonic()
+        print(f"making the Debian {version} root in {root} (once per machine)", file=log, flush=True)
+        _make(version, root)
+        ready.write_text(_stamp(version) + "\n")
+        print(f"made the Debian {version} root in {time.monotonic() - begin:.0f} s", file=log, flush=True)
+    return root
+
+
+def _make(version, root):
+    codename, packages = RELEASES[version]
+    if not shutil.which("debootstrap"):
+        _run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", "debootstrap"])
+    partial = root.with_name(root.name + ".partial")
+    for old in (root, partial):
+        if old.exists():
+            _run(["rm", "-rf", "--one-file-system", str(old)])
+    _run(["debootstrap", "--variant=minbase", codename, str(partial), _mirror()])
+    # Packages are installed as on a user's machine; no service is started in the root.
+    (partial / "usr/sbin/policy-rc.d").write_text("#!/bin/sh\nexit 101\n")
+    os.chmod(partial / "usr/sbin/policy-rc.d", 0o755)
+    env = {"DEBIAN_FRONTEND": "noninteractive"}
+    _run(command(partial, ["apt-get", "install", "-y", "-qq", "--no-install-recommends", *packages]), env=env)
+    _run(command(partial, ["apt-get", "clean"]))
+    partial.rename(root)
+
+
+def _run(argv, env=None):
+    result = subprocess.run(argv, env=dict(os.environ, **(env or {})), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"{' '.join(argv[:6])}...: status {result.returncode}: {result.stderr.strip()[-2000:]}")
+
+
+# Run in a new mount namespace: the kernel's views and the shared folders bound into the root,
+# then the command chrooted there, as the given user where one is given.
+_ENTER = r"""set -e
+root=$1 user=$2; shift 2
+mount --make-rprivate /
+mount -t proc proc "$root/proc"
+mount --rbind /sys "$root/sys"
+mount --rbind /dev "$root/dev"
+mount --bind /tmp "$root/tmp"
+IFS=:
+for shared in $KIKEN_ROOT_SHARES; do
+    mkdir -p "$root$shared"
+    mount --bind "$shared" "$root$shared"
+done
+unset IFS KIKEN_ROOT_SHARES
+if [ -n "$user" ]; then
+    exec chroot --userspec="$user" --groups="${user#*:}" "$root" "$@"
+fi
+exec chroot "$root" "$@"
+"""
+
+
+def command(root, argv, user=None):
+    """argv as run in the root: as root, or as user (a pwd entry), whose name the root is
+    told of (see add_user). The environment the caller passes goes with it; PATH in it should
+    be the root's own (/usr/bin:/bin). The build's folders of executables are shared."""
+    spec = f"{user.pw_uid}:{user.pw_gid}" if user else ""
+    shares = ":".join(str(p) for p in _shares())
+    return ["env", f"KIKEN_ROOT_SHARES={shares}", "unshare", "--mount", "--", "/bin/sh", "-c", _ENTER, "enter",
+            str(root), spec, *argv]
+
+
+def _shares():
+    """The build's folders a run in the root reads: the executables and what the suites make."""
+    return [p for p in (BUILD / "linux", BUILD / "linux-asan") if p.is_dir()]
+
+
+def add_user(root, user):
+    """Tells the root of a user made on the host (same name, ids and home)."""
+    entry = f"{user.pw_name}:x:{user.pw_uid}:{user.pw_gid}::{user.pw_dir}:/bin/sh\n"
+    group = f"{user.pw_name}:x:{user.pw_gid}:\n"
+    for name, line in (("passwd", entry), ("group", group)):
+        table = root / "etc" / name
+        lines = [item for item in table.read_text().splitlines(keepends=True)
+                 if not item.startswith(f"{user.pw_name}:")]
+        table.write_text("".join(lines) + line)
+
+
+def remove_user(root, user):
+    for name in ("passwd", "group", "shadow"):
+        table = root / "etc" / name
+        if table.exists():
+            table.write_text("".join(item for item in table.read_text().splitlines(keepends=True)
+                                     if not item.startswith(f"{user.pw_name}:")))
+
+
+def main():
+    args = sys.argv[1:]
+    if not args or args[0] not in RELEASES:
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(RELEASES)}}} [-- COMMAND...]")
+    root = ensure(args[0])
+    if args[1:2] == ["--"]:
+        env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root", "TERM": os.environ.get("TERM", "dumb")}
+        os.execvpe(command(root, args[2:])[0], command(root, args[2:]), env)
+    print(root)
+
+
+if __name__ == "__main__":
+    main()

@@ -14,7 +14,6 @@ through into /tmp or /dev.
     python3 tests/e2e/shared/debian_root.py 13 -- CMD   # runs CMD in it, as root"""
 
 import fcntl
-import hashlib
 import os
 import shutil
 import subprocess
@@ -56,31 +55,30 @@ def _mirror():
     return "http://deb.debian.org/debian"
 
 
-def _stamp(version):
-    codename, packages = RELEASES[version]
-    return hashlib.sha256(" ".join([codename, *packages]).encode()).hexdigest()
-
-
 def ensure(version, log=sys.stderr):
-    """The root of that release, made if it is missing or was made for another package list.
-    Several suites may ask at once: one makes it, the others wait."""
+    """The root of that release, made if it is missing, with what the list names installed in it
+    (a list that grew adds its new packages to a root made before). Several suites may ask at
+    once: one makes it, the others wait."""
     root = path(version)
     BUILD.mkdir(exist_ok=True)
-    with open(BUILD / f"debian-{version}.lock", "w") as lock:
+    # Beside the root itself, wherever build/ points it (checkouts may share one).
+    with open(root.resolve().parent / f"debian-{version}.lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        ready = root / ".kiken-root"
-        if ready.exists() and ready.read_text().strip() == _stamp(version):
-            return root
         begin = time.monotonic()
-        print(f"making the Debian {version} root in {root} (once per machine)", file=log, flush=True)
-        _make(version, root)
-        ready.write_text(_stamp(version) + "\n")
-        print(f"made the Debian {version} root in {time.monotonic() - begin:.0f} s", file=log, flush=True)
+        if not (root / ".kiken-root").exists():
+            print(f"making the Debian {version} root in {root} (once per machine)", file=log, flush=True)
+            _make(version, root)
+        missing = _missing(version, root)
+        if missing:
+            print(f"installing {' '.join(missing)} in the Debian {version} root", file=log, flush=True)
+            _install(root, missing)
+        if missing or time.monotonic() - begin > 1:
+            print(f"the Debian {version} root took {time.monotonic() - begin:.0f} s", file=log, flush=True)
     return root
 
 
 def _make(version, root):
-    codename, packages = RELEASES[version]
+    codename, _ = RELEASES[version]
     if not shutil.which("debootstrap"):
         _run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", "debootstrap"])
     partial = root.with_name(root.name + ".partial")
@@ -91,10 +89,22 @@ def _make(version, root):
     # Packages are installed as on a user's machine; no service is started in the root.
     (partial / "usr/sbin/policy-rc.d").write_text("#!/bin/sh\nexit 101\n")
     os.chmod(partial / "usr/sbin/policy-rc.d", 0o755)
-    env = {"DEBIAN_FRONTEND": "noninteractive"}
-    _run(command(partial, ["apt-get", "install", "-y", "-qq", "--no-install-recommends", *packages]), env=env)
-    _run(command(partial, ["apt-get", "clean"]))
+    (partial / ".kiken-root").write_text(codename + "\n")
     partial.rename(root)
+
+
+def _missing(version, root):
+    _, packages = RELEASES[version]
+    listed = subprocess.run(command(root, ["dpkg-query", "-W", "-f=${Package} ${Status}\\n", *packages]),
+                            env={"PATH": "/usr/bin:/bin"}, capture_output=True, text=True).stdout
+    installed = {line.split()[0] for line in listed.splitlines() if line.endswith("install ok installed")}
+    return [p for p in packages if p not in installed]
+
+
+def _install(root, packages):
+    env = {"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin"}
+    _run(command(root, ["apt-get", "install", "-y", "-qq", "--no-install-recommends", *packages]), env=env)
+    _run(command(root, ["apt-get", "clean"]), env=env)
 
 
 def _run(argv, env=None):

@@ -29,6 +29,13 @@ TEST(LaunchId, TakesWhatALauncherMakesAndRefusesWhatItCannotHaveMade) {
         {"two\nlines", false},
         {"tab\there", false},
         {"del\x7F", false},
+        {"next\xC2\x85line", false},  // C1 controls: NEL
+        {"csi\xC2\x9B"
+         "2J",
+         false},  // and CSI, which a terminal acts on
+        {"no\xC2\xA0"
+         "break",
+         true},  // U+00A0, the first character past them
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

@@ -76,4 +76,28 @@ TEST(ProportionalWidths, MalformedTablesGiveNothing) {
     EXPECT_TRUE(text::ProportionalWidths(table).empty());
 }
 
+// Every level of a 58 kB table points all its entries at one entry of the next: 3000 'palt'
+// features, each listing lookup 0 ten thousand times, whose 10000 subtables are one single
+// positioning with a coverage of an unknown format claiming 65535 entries. Walked as written,
+// that is 2 * 10^16 steps; it must be refused as quickly as any other malformed table.
+TEST(ProportionalWidths, ATableThatRepeatsItselfAtEveryLevelIsRefusedAtOnce) {
+    constexpr int kFeatures = 3000, kIndices = 10000, kSubtables = 10000;
+    const int feature = 2 + 6 * kFeatures;                // from the feature list
+    const int lookups = 10 + feature + 4 + 2 * kIndices;  // from the table's start
+    const int subtable = 6 + 2 * kSubtables;              // from the lookup
+    std::vector<int> words{1, 0, 0, 10, lookups, kFeatures};
+    for (int f = 0; f < kFeatures; ++f) words.insert(words.end(), {kPa, kLt, feature});
+    words.insert(words.end(), {0, kIndices});
+    words.insert(words.end(), kIndices, 0);
+    words.insert(words.end(), {1, 4, 1, 0, kSubtables});
+    words.insert(words.end(), kSubtables, subtable);
+    words.insert(words.end(), {1, 10, 0x5, -100, -200, 3, 0xFFFF});
+    std::vector<unsigned char> table;
+    for (const int word : words)
+        table.insert(table.end(), {static_cast<unsigned char>((word >> 8) & 0xFF),
+                                   static_cast<unsigned char>(word & 0xFF)});
+    ASSERT_LT(table.size(), 65536u);
+    EXPECT_TRUE(text::ProportionalWidths(table).empty());
+}
+
 }  // namespace

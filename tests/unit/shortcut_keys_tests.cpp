@@ -2,7 +2,12 @@
 // xkbcommon-x11 reads them from the X server, here built from layout names.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "vcl/ws/linux/shortcut_keys.h"
 
@@ -90,6 +95,41 @@ TEST(ShortcutKeys, ModifiersAreTheHeldOnesAndLocksAreNot) {
     EXPECT_EQ(modifiers(mask(XKB_MOD_NAME_CTRL), mask(XKB_MOD_NAME_CAPS) | mask(XKB_MOD_NAME_NUM)),
               ws::kControl);
     EXPECT_TRUE(linux_ws::TranslateKey(map.state, KEY_SPACE + kOffset).space);
+}
+
+// A keymap file as a compositor shares it: the text is read within the size given, whether it
+// ends in a NUL or fills its pages to the last byte (where reading on for a NUL would leave the
+// mapping).
+TEST(ShortcutKeys, AKeymapFileIsReadWithinItsSize) {
+    const Keymap us("us", "");
+    ASSERT_NE(us.keymap, nullptr);
+    char* printed = xkb_keymap_get_as_string(us.keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+    const std::string text = printed;
+    std::free(printed);
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::string filled = text + std::string((text.size() / page + 1) * page - text.size(), '\n');
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t size;  // as the compositor gives it
+        bool compiles;
+    } cases[] = {
+        {"ending in a NUL", text + '\0', text.size() + 1, true},
+        {"filling its pages, no NUL", filled, filled.size(), true},
+        {"a NUL, then bytes that are not a keymap", text + '\0' + "garbage {", text.size() + 10, true},
+        {"not a keymap", "xkb_keymap { garbage", 20, false},
+        {"empty", "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = memfd_create("keymap", 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+        xkb_keymap* keymap = linux_ws::KeymapFromFile(us.context, fd, c.size);
+        close(fd);
+        EXPECT_EQ(keymap != nullptr, c.compiles);
+        xkb_keymap_unref(keymap);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,10 @@ bool IsLaunchId(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = utf8::SequenceLength(text, i);
         if (length == 0) return false;
-        if (length == 1 && (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F)) return false;
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        if (length == 1 && (byte(0) < 0x20 || byte(0) == 0x7F)) return false;
+        // U+0080 to U+009F, the C1 controls (a line break among them), are C2 80 to C2 9F.
+        if (length == 2 && byte(0) == 0xC2 && byte(1) <= 0x9F) return false;
         i += length;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "vcl/ws/linux/shortcut_keys.h"
 
+#include <sys/mman.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <cstring>
@@ -69,6 +70,19 @@ KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
     if (active(XKB_MOD_NAME_ALT)) input.modifiers |= ws::kAlt;
     if (active(XKB_MOD_NAME_LOGO)) input.modifiers |= ws::kSuper;
     return input;
+}
+
+// A private mapping: the compositor's may be read-only and shared. The text is taken up to its
+// first NUL within the mapping (xkbcommon's string reader would look for one past the end).
+xkb_keymap* KeymapFromFile(xkb_context* context, int fd, std::size_t size) {
+    if (context == nullptr || size == 0) return nullptr;
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto* text = static_cast<const char*>(mapped);
+    xkb_keymap* keymap = xkb_keymap_new_from_buffer(context, text, strnlen(text, size),
+                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(mapped, size);
+    return keymap;
 }
 
 }  // namespace linux_ws

@@ -71,7 +71,15 @@ void GlyphCache::Draw(pixman_image_t* picture, int x, int y, std::string_view ut
     std::vector<pixman_glyph_t> glyphs;
     glyphs.reserve(placed.size());
     const int baseline = y + font.ascent();
-    pixman_glyph_cache_freeze(cache_);
+    // Thawed, the cache lets go of glyphs it has too many of; thawed however the drawing ends,
+    // or it would grow without end.
+    struct Frozen {
+        pixman_glyph_cache_t* cache;
+        explicit Frozen(pixman_glyph_cache_t* c) : cache(c) { pixman_glyph_cache_freeze(cache); }
+        ~Frozen() { pixman_glyph_cache_thaw(cache); }
+        Frozen(const Frozen&) = delete;
+        Frozen& operator=(const Frozen&) = delete;
+    } frozen(cache_);
     for (const PlacedGlyph& glyph : placed) {
         const void* rendered = pixman_glyph_cache_lookup(cache_, FaceKey(*glyph.face), GlyphKey(glyph.index));
         if (rendered == nullptr) rendered = Render(*glyph.face, glyph.index);
@@ -81,8 +89,6 @@ void GlyphCache::Draw(pixman_image_t* picture, int x, int y, std::string_view ut
     if (const PixmanImage source{pixman_image_create_solid_fill(&color)})
         pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source.get(), picture, 0, 0, 0, 0, cache_,
                                         static_cast<int>(glyphs.size()), glyphs.data());
-    // Thawed, the cache lets go of glyphs it has too many of.
-    pixman_glyph_cache_thaw(cache_);
 }
 
 }  // namespace text

@@ -14,9 +14,11 @@ namespace text {
 namespace {
 
 // Reads big-endian values of the table, refusing any read past its end and a walk longer than
-// the table can mean: a face has at most 65536 glyphs, and a malformed table whose coverage
-// ranges name them all over and over again would otherwise be walked for minutes. Beyond those
-// every glyph walked must be paid for by bytes of the table.
+// the table can mean. Every step of every loop is charged, since each level's count comes from
+// the table: a malformed one that points every record of a level at the same list, level after
+// level, or whose coverage ranges name every glyph over and over again, would otherwise be
+// walked for days. A face has at most 65536 glyphs; beyond those, every step must be paid for
+// by bytes of the table.
 class Table {
 public:
     explicit Table(std::span<const unsigned char> bytes)
@@ -56,8 +58,8 @@ template <typename Add>
 void ForCoverage(const Table& t, std::size_t at, Add add) {
     const unsigned format = t.U16(at), count = t.U16(at + 2);
     for (unsigned i = 0; i < count; ++i) {
+        t.Walk();
         if (format == 1) {
-            t.Walk();
             add(t.U16(at + 4 + 2 * i), i);
         } else if (format == 2) {
             const std::size_t range = at + 4 + 6 * i;
@@ -96,13 +98,16 @@ std::map<unsigned, WidthAdjustment> ProportionalWidths(std::span<const unsigned 
     try {
         const std::size_t features = t.U16(6), lookups = t.U16(8);
         for (unsigned f = 0, nf = t.U16(features); f < nf; ++f) {
+            t.Walk();
             const std::size_t record = features + 2 + 6 * f;
             if (t.U32(record) != FT_MAKE_TAG('p', 'a', 'l', 't')) continue;
             const std::size_t feature = features + t.U16(record + 4);
             for (unsigned i = 0, ni = t.U16(feature + 2); i < ni; ++i) {
+                t.Walk();
                 const std::size_t lookup = lookups + t.U16(lookups + 2 + 2 * t.U16(feature + 4 + 2 * i));
                 const unsigned type = t.U16(lookup);
                 for (unsigned s = 0, ns = t.U16(lookup + 4); s < ns; ++s) {
+                    t.Walk();
                     std::size_t sub = lookup + t.U16(lookup + 6 + 2 * s);
                     unsigned subType = type;
                     if (type == kExtension) {

@@ -1,7 +1,6 @@
 #include "vcl/ws/wayland/seat.h"
 
 #include <linux/input-event-codes.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "vcl/ws/linux/shortcut_keys.h"
@@ -117,19 +116,12 @@ void Seat::OnCapabilities(uint32_t capabilities) {
 }
 
 void Seat::OnKeymap(uint32_t format, int fd, uint32_t size) {
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && xkb_ != nullptr) {
-        // The compositor's map is read-only and may be shared; a private mapping is safe.
-        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (text != MAP_FAILED) {
-            xkb_keymap* keymap = xkb_keymap_new_from_string(
-                xkb_, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-            munmap(text, size);
-            if (keymap != nullptr) {
-                xkb_state_unref(state_);
-                xkb_keymap_unref(keymap_);
-                keymap_ = keymap;
-                state_ = xkb_state_new(keymap_);
-            }
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        if (xkb_keymap* keymap = linux_ws::KeymapFromFile(xkb_, fd, size)) {
+            xkb_state_unref(state_);
+            xkb_keymap_unref(keymap_);
+            keymap_ = keymap;
+            state_ = xkb_state_new(keymap_);
         }
     }
     close(fd);

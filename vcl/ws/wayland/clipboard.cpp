@@ -1,10 +1,8 @@
 #include "vcl/ws/wayland/clipboard.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace wayland {
 
@@ -44,10 +42,6 @@ Clipboard::Clipboard(Connection& connection, Seat* seat) : connection_(connectio
     wl_data_device_add_listener(device_.get(), &kDeviceListener, this);
 }
 
-Clipboard::~Clipboard() {
-    for (const Transfer& transfer : transfers_) close(transfer.fd);
-}
-
 bool Clipboard::Set(std::string utf8) {
     if (!device_ || seat_->lastSerial() == 0) return false;
     forms_ = ws::ClipboardForms(utf8);
@@ -61,43 +55,15 @@ bool Clipboard::Set(std::string utf8) {
 // A form never offered is refused by closing the descriptor at once.
 void Clipboard::Send(const char* mimeType, int fd) {
     const auto form = std::ranges::find(forms_, std::string_view(mimeType), &ws::ClipboardForm::name);
-    const int flags = fcntl(fd, F_GETFL);
-    if (form == forms_.end() || flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+    if (form == forms_.end()) {
         close(fd);
         return;
     }
-    Transfer transfer{fd, form->bytes};
-    if (Continue(transfer)) transfers_.push_back(std::move(transfer));
-}
-
-// A reader that goes away early only cuts its own copy short (SIGPIPE is ignored).
-bool Clipboard::Continue(Transfer& transfer) {
-    while (transfer.done < transfer.bytes.size()) {
-        const ssize_t n =
-            write(transfer.fd, transfer.bytes.data() + transfer.done, transfer.bytes.size() - transfer.done);
-        if (n > 0) {
-            transfer.done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            return true;
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    close(transfer.fd);
-    return false;
-}
-
-std::vector<pollfd> Clipboard::PendingWrites() const {
-    std::vector<pollfd> fds;
-    for (const Transfer& transfer : transfers_) fds.push_back({transfer.fd, POLLOUT, 0});
-    return fds;
+    transfers_.Start(fd, form->bytes, ClipboardTransfers::Clock::now());
 }
 
 void Clipboard::WriteMore(const std::vector<pollfd>& polled) {
-    std::erase_if(transfers_, [&](Transfer& transfer) {
-        const auto seen = std::ranges::find(polled, transfer.fd, &pollfd::fd);
-        return seen != polled.end() && seen->revents != 0 && !Continue(transfer);
-    });
+    transfers_.WriteMore(polled, ClipboardTransfers::Clock::now());
 }
 
 }  // namespace wayland

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vcl/ws/linux/clipboard_forms.h"
+#include "vcl/ws/wayland/clipboard_transfers.h"
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/seat.h"
 
@@ -17,8 +18,6 @@ class Clipboard {
 public:
     // Without a data device manager or a seat there is no clipboard.
     Clipboard(Connection& connection, Seat* seat);
-    // Readers still waiting for the rest of the text get their descriptors closed.
-    ~Clipboard();
     Clipboard(const Clipboard&) = delete;
     Clipboard& operator=(const Clipboard&) = delete;
 
@@ -26,32 +25,23 @@ public:
     // serial the compositor would take it for.
     bool Set(std::string utf8);
 
-    // A reader's descriptor is another client's choice and may take the text slowly or never:
-    // it is written without blocking, and what did not fit waits here. The loop polls these
-    // descriptors along with its own and hands back what poll saw to WriteMore.
-    std::vector<pollfd> PendingWrites() const;
+    // Readers still taking the text (see ClipboardTransfers): the loop polls these descriptors
+    // along with its own and hands back what poll saw to WriteMore.
+    std::vector<pollfd> PendingWrites() const { return transfers_.Waiting(); }
     void WriteMore(const std::vector<pollfd>& polled);
 
 private:
-    struct Transfer {
-        int fd;
-        std::string bytes;
-        std::size_t done = 0;
-    };
     static const wl_data_source_listener kSourceListener;
     static const wl_data_device_listener kDeviceListener;
 
     void Send(const char* mimeType, int fd);
-    // Writes what the descriptor takes now; false once the transfer is over (all written, or
-    // the reader gone) and the descriptor closed.
-    static bool Continue(Transfer& transfer);
 
     Connection& connection_;
     Seat* seat_;
     Proxy<wl_data_device> device_;
     Proxy<wl_data_source> source_;
     std::vector<ws::ClipboardForm> forms_;
-    std::vector<Transfer> transfers_;
+    ClipboardTransfers transfers_;
 };
 
 }  // namespace wayland

@@ -1,6 +1,7 @@
 // The Linux backends' event loop against a scripted connection: the order of paints and ticks,
 // timers held for a first picture, and what becomes of a connection that goes or errs.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,7 +18,7 @@ namespace {
 class ScriptedSource : public linux_ws::EventSource {
 public:
     ScriptedSource() {
-        if (pipe(pipe_) != 0) pipe_[0] = pipe_[1] = -1;
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, pipe_) != 0) pipe_[0] = pipe_[1] = -1;
     }
     ~ScriptedSource() override {
         close(pipe_[0]);
@@ -29,6 +30,7 @@ public:
     bool awaitsPaint = false;            // a window was just asked to show
     std::atomic<bool> paintable = true;  // whether the window system lets it be painted yet
     bool connected = true;
+    std::atomic<int> flushesThatWouldBlock = 0;  // the connection takes the requests only after these
     std::string error;
 
     bool DispatchPending() override { return false; }
@@ -38,9 +40,15 @@ public:
         journal.push_back("paint");
     }
     bool AwaitsFirstPaint() const override { return awaitsPaint; }
-    bool Flush() override { return connected; }
+    linux_ws::Flushed Flush() override {
+        if (!connected) return linux_ws::Flushed::ConnectionLost;
+        if (flushesThatWouldBlock == 0) return linux_ws::Flushed::All;
+        --flushesThatWouldBlock;
+        journal.push_back("flush would block");
+        return linux_ws::Flushed::Partly;
+    }
     bool PrepareToWait() override { return true; }
-    int fd() const override { return pipe_[0]; }  // nothing ever comes
+    int fd() const override { return pipe_[0]; }  // nothing comes unless Arrive is called; always writable
     bool FinishWait(bool readable) override {
         char byte = 0;
         if (readable && read(pipe_[0], &byte, 1) == 1) paintable = true;  // the window is configured
@@ -71,7 +79,7 @@ TEST(EventLoop, TicksWaitForANewWindowsFirstPicture) {
     ScriptedSource source;
     auto timer = loop.CreateTimer(0, [&] { source.journal.push_back("tick"); });
     source.dirty = source.awaitsPaint = true;
-    source.paintable = false;  // until the window system configures the window
+    source.paintable = false;         // until the window system configures the window
     const auto start = Clock::now();  // before the thread's sleep begins
     std::thread configure([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -96,6 +104,27 @@ TEST(EventLoop, TicksWaitForAFirstPictureTwoSecondsAtMost) {
     EXPECT_EQ(source.journal, std::vector<std::string>{"tick"});
     EXPECT_GE(waited, std::chrono::milliseconds(1990));
     EXPECT_LT(waited, std::chrono::milliseconds(2500));
+}
+
+// Requests that would have blocked the connection are not left waiting for the next event or
+// tick: the loop wakes as soon as the connection can take more, and flushes again.
+TEST(EventLoop, RequestsThatDidNotFitGoAsSoonAsTheConnectionTakesThem) {
+    linux_ws::EventLoop loop;
+    ScriptedSource source;
+    auto timer = loop.CreateTimer(500, [&] { source.journal.push_back("tick"); });
+    source.dirty = true;
+    source.flushesThatWouldBlock = 2;
+    int leftAtAnEvent = -1;
+    std::thread event([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        leftAtAnEvent = source.flushesThatWouldBlock;
+        source.Arrive();
+    });
+    loop.WaitAndDispatch(source);
+    event.join();
+    EXPECT_EQ(leftAtAnEvent, 0) << "flushes were tried again only when an event came";
+    EXPECT_EQ(source.journal,
+              (std::vector<std::string>{"paint", "flush would block", "flush would block", "tick"}));
 }
 
 TEST(EventLoop, AConnectionThatGoesEndsTheSessionQuietly) {

@@ -40,7 +40,8 @@ void EventLoop::WaitAndDispatch(EventSource& source) {
             heldSince_.reset();
         }
         if (!held && timers_.RunDue(Now()) > 0) dispatched = true;
-        if (!source.Flush()) return Lose(source);
+        const Flushed flushed = source.Flush();
+        if (flushed == Flushed::ConnectionLost) return Lose(source);
         if (std::string error = source.TakeError(); !error.empty()) throw ws::WindowSystemError(error, false);
         if (dispatched) return;
 
@@ -54,7 +55,10 @@ void EventLoop::WaitAndDispatch(EventSource& source) {
             timeout =
                 static_cast<int>(std::max<long long>(0, (*heldSince_ + kLongestPaintWait - Now()).count()));
         std::vector<pollfd> fds = source.OtherDescriptors();
-        fds.insert(fds.begin(), pollfd{source.fd(), POLLIN, 0});
+        // Requests that did not fit go as soon as the connection takes them, not with the next
+        // event or tick.
+        const short wanted = flushed == Flushed::Partly ? POLLIN | POLLOUT : POLLIN;
+        fds.insert(fds.begin(), pollfd{source.fd(), wanted, 0});
         const bool ready = poll(fds.data(), fds.size(), timeout) > 0;
         if (!source.FinishWait(ready && (fds.front().revents & (POLLIN | POLLHUP | POLLERR))))
             return Lose(source);

@@ -15,6 +15,11 @@
 
 namespace linux_ws {
 
+// What a flush of the requests made came to: all sent; some still waiting, because the
+// connection would have blocked (the loop sleeps until it can take more, then flushes again);
+// or the connection is gone.
+enum class Flushed { All, Partly, ConnectionLost };
+
 // What the loop asks of a window system's connection.
 class EventSource {
 public:
@@ -24,8 +29,8 @@ public:
     virtual void PaintDirtyWindows() = 0;
     // Whether a window asked to show has not been painted since.
     virtual bool AwaitsFirstPaint() const = 0;
-    // Sends the requests made; false once the connection is gone.
-    virtual bool Flush() = 0;
+    // Sends the requests made, without blocking where the connection allows it.
+    virtual Flushed Flush() = 0;
     // Before the loop sleeps: false when events came in meanwhile, which are dispatched first.
     virtual bool PrepareToWait() = 0;
     virtual int fd() const = 0;

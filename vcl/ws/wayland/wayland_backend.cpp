@@ -66,7 +66,10 @@ void WaylandBackend::PaintDirtyWindows() {
 
 bool WaylandBackend::DispatchPending() { return wl_display_dispatch_pending(connection_.display()) > 0; }
 
-bool WaylandBackend::Flush() { return wl_display_flush(connection_.display()) >= 0 || errno == EAGAIN; }
+linux_ws::Flushed WaylandBackend::Flush() {
+    if (wl_display_flush(connection_.display()) >= 0) return linux_ws::Flushed::All;
+    return errno == EAGAIN ? linux_ws::Flushed::Partly : linux_ws::Flushed::ConnectionLost;
+}
 
 bool WaylandBackend::FinishWait(bool readable) {
     if (readable) return wl_display_read_events(connection_.display()) >= 0;

@@ -45,7 +45,7 @@ private:
     bool DispatchPending() override;
     void PaintDirtyWindows() override;
     bool AwaitsFirstPaint() const override { return windows_.AnyAwaitsFirstPaint(); }
-    bool Flush() override;
+    linux_ws::Flushed Flush() override;
     bool PrepareToWait() override { return wl_display_prepare_read(connection_.display()) == 0; }
     int fd() const override { return wl_display_get_fd(connection_.display()); }
     bool FinishWait(bool readable) override;

@@ -96,9 +96,10 @@ void X11Backend::Dispatch(const XEvent& event) {
         window->Handle(event);
 }
 
-bool X11Backend::Flush() {
+// Xlib writes its whole queue, blocking if it must.
+linux_ws::Flushed X11Backend::Flush() {
     if (!connection_.lost()) XFlush(connection_.display());
-    return !connection_.lost();
+    return connection_.lost() ? linux_ws::Flushed::ConnectionLost : linux_ws::Flushed::All;
 }
 
 // Once the warning screen is up, the first beep should not wait for the sound server, and the

@@ -34,7 +34,7 @@ private:
     bool DispatchPending() override;
     void PaintDirtyWindows() override { windows_.PaintDirty(); }
     bool AwaitsFirstPaint() const override { return windows_.AnyAwaitsFirstPaint(); }
-    bool Flush() override;
+    linux_ws::Flushed Flush() override;
     // Xlib may already hold events read during an earlier round trip; the socket says nothing
     // about those, so the queue is emptied before sleeping on it.
     bool PrepareToWait() override { return XPending(connection_.display()) == 0; }

@@ -11,11 +11,13 @@ the host, so nothing is left mounted when a run is killed, and removing a root n
 through into /tmp or /dev.
 
     python3 tests/e2e/shared/debian_root.py 13          # makes the root (or says it is ready)
-    python3 tests/e2e/shared/debian_root.py 13 -- CMD   # runs CMD in it, as root"""
+    python3 tests/e2e/shared/debian_root.py 13 -- CMD   # runs CMD in it, as root
+    python3 tests/e2e/shared/debian_root.py 13 --user NAME -- CMD   # as that user, in its environment"""
 
 import contextlib
 import fcntl
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -209,11 +211,17 @@ def _users_locked(root):
 def main():
     args = sys.argv[1:]
     if not args or args[0] not in RELEASES:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(RELEASES)}}} [-- COMMAND...]")
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(RELEASES)}}} [--user NAME] [-- COMMAND...]")
     root = ensure(args[0])
+    user = None
+    if args[1:2] == ["--user"] and len(args) > 2:
+        user, args = pwd.getpwnam(args[2]), args[:1] + args[3:]
     if args[1:2] == ["--"]:
-        env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root", "TERM": os.environ.get("TERM", "dumb")}
-        os.execvpe(command(root, args[2:])[0], command(root, args[2:]), env)
+        # A user's command keeps the environment it is given (a session's); root's gets a plain one.
+        env = dict(os.environ) if user else {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root",
+                                              "TERM": os.environ.get("TERM", "dumb")}
+        argv = command(root, args[2:], user)
+        os.execvpe(argv[0], argv, dict(env, PATH=env.get("PATH", "/usr/bin:/bin")))
     print(root)
 
 

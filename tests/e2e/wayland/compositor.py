@@ -20,6 +20,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
 from xsession import (BELLCOUNT, BIN, KIKEN, Failure, check, check_no_sanitizer_report,  # noqa: E402,F401
                       claim_display, group_cpu_seconds, stop_process, wait_until)
+import debian_root  # noqa: E402
 import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
@@ -89,10 +90,13 @@ class Picture:
 
 
 class Session:
-    def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT), sway_config=""):
-        """sway_config: lines added to sway's configuration."""
+    def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT), sway_config="",
+                 root=None):
+        """sway_config: lines added to sway's configuration. root: a Debian root of another
+        release (debian_root.ensure) the session runs in, its compositor, servers and clients; the
+        program is the build's, seen there at the same path. The user is one the root was told of."""
         self.name, self.kind = name, kind
-        self.user = user
+        self.user, self.root = user, root
         self.dir = ROOT / "build" / "e2e-wayland" / name
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir.mkdir(parents=True)
@@ -125,15 +129,15 @@ class Session:
     def spawn(self, argv, log, env=None, **kwargs):
         """Starts a process of the session, as the test user, in a process group of its own."""
         out = open(self.dir / f"{log}.log", "w")
-        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, user=self.user.pw_uid, group=self.user.pw_gid,
-                                   extra_groups=[], cwd=self.runtime, start_new_session=True, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        process = subprocess.Popen(argv, **user, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
+                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
     def run(self, argv, timeout=20, **kwargs):
-        return subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
-                              group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        return subprocess.run(argv, **user, env=self.env, capture_output=True, timeout=timeout, **kwargs)
 
     def _start_sway(self, scale, size, extra):
         config = self.dir / "sway.config"

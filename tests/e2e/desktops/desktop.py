@@ -120,7 +120,7 @@ class Desktop:
         self.name = name
         self.release, kind = SESSIONS[name]
         check((root is None) == (self.release is None), f"{name}: the root given is {root}")
-        self.root = root
+        self.root = debian_root.checked(root)
         self.shell, self.protocol, self.compositor_name = KINDS[kind]
         self.qdbus, self.kwin_list, self.kwin_active = KWIN_API[self.release]
         self.user = user

@@ -182,12 +182,31 @@ def add_user(root, user):
 
 def roots_for(releases, user, log=sys.stdout):
     """The roots of the releases a run needs (None stands for this machine), made or found before
-    its first scenario, each told of the run's test user: {release: root}."""
+    its first scenario, each told of the run's test user: {release: root}. A root that could not
+    be made is there as the error that says why: each of its scenarios fails with it (see
+    checked), the others run."""
     roots = {}
     for release in sorted(set(releases) - {None}):
-        roots[release] = ensure(release, log)
-        add_user(roots[release], user)
+        try:
+            roots[release] = ensure(release, log)
+            add_user(roots[release], user)
+        except (OSError, RuntimeError) as error:
+            roots[release] = error
     return roots
+
+
+def checked(root):
+    """The root, or the error raised again that kept it from being made (see roots_for)."""
+    if isinstance(root, Exception):
+        raise RuntimeError(f"no Debian root: {root}")
+    return root
+
+
+def forget_user(roots, user):
+    """Removes the run's test user from the roots that were told of it (roots_for)."""
+    for root in roots.values():
+        if isinstance(root, Path):
+            remove_user(root, user)
 
 
 def remove_user(root, user):

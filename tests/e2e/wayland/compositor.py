@@ -96,7 +96,7 @@ class Session:
         release (debian_root.ensure) the session runs in, its compositor, servers and clients; the
         program is the build's, seen there at the same path. The user is one the root was told of."""
         self.name, self.kind = name, kind
-        self.user, self.root = user, root
+        self.user, self.root = user, debian_root.checked(root)
         self.dir = ROOT / "build" / "e2e-wayland" / name
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir.mkdir(parents=True)

@@ -262,12 +262,15 @@ class Desktop:
         wallpaper = self.runtime / "grey.png"
         subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "xc:rgb(128,128,128)", str(wallpaper)], check=True)
         os.chown(wallpaper, self.user.pw_uid, self.user.pw_gid)
-        qt = "wayland" if self.protocol == "wayland" else "xcb"
+        wait_until(self._set_wallpaper, 60, "plasmashell to take a wallpaper", step=1)
 
-        def set_wallpaper():
-            result = self.run(["plasma-apply-wallpaperimage", str(wallpaper)], env=dict(self.env, QT_QPA_PLATFORM=qt))
-            return result.returncode == 0
-        wait_until(set_wallpaper, 60, "plasmashell to take a wallpaper", step=1)
+    def _set_wallpaper(self):
+        """Whether plasmashell took the grey wallpaper. It may take it before its desktop is
+        up, and then not show it (seen on a loaded machine with Plasma 6.3): asked again then."""
+        qt = "wayland" if self.protocol == "wayland" else "xcb"
+        result = self.run(["plasma-apply-wallpaperimage", str(self.runtime / "grey.png")],
+                          env=dict(self.env, QT_QPA_PLATFORM=qt))
+        return result.returncode == 0
 
     def _process_named(self, name):
         """The pid of the session's process whose command is name."""
@@ -303,9 +306,9 @@ class Desktop:
         except Failure:
             if self.shell == "gnome":  # the overview may have missed the first Escape
                 self.key("Escape")
-                wait_until(grey, 10, "the grey desktop", step=1)
             else:
-                raise
+                check(self._set_wallpaper(), "plasmashell refused the wallpaper the second time")
+            wait_until(grey, 15, "the grey desktop", step=1)
         for png in self.dir.glob("desktop-*.png"):
             if png != self.dir / f"desktop-{self.shots}.png":
                 png.unlink()

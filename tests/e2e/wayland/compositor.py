@@ -29,6 +29,8 @@ ACTIVATION_TOKEN = BIN / "activation_token"
 # The test user of this run, made at the suite's start and removed at its end: a name of its own,
 # so that suites run from other checkouts at the same time keep theirs.
 USER_PREFIX = "kiken-wl-"
+# Where a seat's pointer rests, a box of the output: its last pixel.
+POINTER_REST = (WIDTH - 1, HEIGHT - 1, 1, 1)
 
 _lock = threading.Lock()
 # Weston names its socket; sway's is named wayland-N inside the scenario's own runtime folder.
@@ -179,6 +181,12 @@ class Session:
         self.env["WAYLAND_DISPLAY"] = socket
         if seat:
             self._focus_weston()
+            # weston 14 draws its cursor where its pointer is: the output's middle until the X
+            # server's pointer moves over its window. Moved to the output's last pixel, only the
+            # arrow's tip shows (POINTER_REST).
+            result = subprocess.run(["xdotool", "mousemove", str(POINTER_REST[0]), str(POINTER_REST[1])],
+                                    env=dict(os.environ, DISPLAY=self.host), capture_output=True, timeout=20)
+            check(result.returncode == 0, f"xdotool could not move the pointer: {result.stderr.decode().strip()}")
         # Its Xwayland starts when an X client first connects; the session names it all the same.
         self.env["DISPLAY"] = wait_until(lambda: self._weston_display(), 10, "weston's X display")
         self._wait_for_x_socket(self.env["DISPLAY"], "weston's X server")

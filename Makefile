@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup build run test unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
+.PHONY: setup build run test linkage unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
 	$(addprefix build-,$(BUILDS) linux-asan test fuzz)
 
 setup:
@@ -19,7 +19,11 @@ $(addprefix build-,$(BUILDS) linux-asan test fuzz): build-%: setup
 run: build-linux
 	@scripts/demo
 
-test: build unit-tests fuzz-smoke e2e e2e-sanitized
+test: build linkage unit-tests fuzz-smoke e2e e2e-sanitized
+
+# The Linux executable starts on glibc 2.31 and newer and needs no library a desktop may lack.
+linkage: build-linux
+	@tests/linkage/check
 
 unit-tests: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS)

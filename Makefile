@@ -4,22 +4,31 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup build run test linkage unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
+.PHONY: setup setup-linux setup-windows build run test linkage unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
 	$(addprefix build-,$(BUILDS) linux-asan test fuzz)
 
+# What building and running the Linux program needs, what the Windows builds add, and all the
+# tests need besides (scripts/setup says which is which): `make run` installs only the first.
 setup:
 	@scripts/setup
+setup-linux:
+	@scripts/setup linux
+setup-windows:
+	@scripts/setup linux windows
 
-build: setup $(addprefix build-,$(BUILDS))
+build: $(addprefix build-,$(BUILDS))
 
-$(addprefix build-,$(BUILDS) linux-asan test fuzz): build-%: setup
+build-linux: setup-linux
+build-win32 build-win64: setup-windows
+build-linux-asan build-test build-fuzz: setup
+$(addprefix build-,$(BUILDS) linux-asan test fuzz): build-%:
 	@cmake --preset $* >/dev/null
 	@cmake --build build/$* -j $(JOBS)
 
 run: build-linux
 	@scripts/demo
 
-test: build linkage unit-tests fuzz-smoke e2e e2e-sanitized
+test: setup build linkage unit-tests fuzz-smoke e2e e2e-sanitized
 
 # The Linux executable starts on glibc 2.31 and newer and needs no library a desktop may lack.
 linkage: build-linux
@@ -46,7 +55,7 @@ fuzz: fuzz-corpus
 fuzz-gpos: fuzz-corpus
 	@$(GPOS_FUZZ) -max_total_time=$(FUZZ_SECONDS) build/fuzz/gpos-corpus
 
-e2e: build
+e2e: setup build
 	@tests/e2e/run
 
 # The Linux executable built with ASan and UBSan, through scenarios of both suites that see it
@@ -61,7 +70,7 @@ e2e-sanitized: build-linux build-linux-asan
 e2e-reset:
 	@tests/e2e/reset
 
-bench: build-linux
+bench: setup build-linux
 	@status=0; bench/run || status=1; bench/idle || status=1; exit $$status
 
 format:

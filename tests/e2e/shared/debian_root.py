@@ -36,6 +36,8 @@ TOOLS = ["xvfb", "xauth", "x11-utils", "x11-xserver-utils", "xdotool", "xclip", 
          "dbus-daemon", "procps", "pulseaudio", "pulseaudio-utils", "wl-clipboard", "grim", "wtype"]
 RELEASES = {
     # version: (codename, packages)
+    # The oldest release the executable is built for: it runs there as a user copies it in.
+    "11": ("bullseye", RUNTIME + ["xvfb", "xauth"]),
     "13": ("trixie", RUNTIME + TOOLS + [
         "libdecor-0-0", "libdecor-0-plugin-1-gtk", "xwayland", "sway", "weston",
         "gnome-shell", "mutter", "kwin-wayland", "kwin-x11", "plasma-workspace", "plasma-desktop",
@@ -130,9 +132,9 @@ for shared in $KIKEN_ROOT_SHARES; do
 done
 unset IFS KIKEN_ROOT_SHARES
 if [ -n "$user" ]; then
-    exec chroot --userspec="$user" --groups="${user#*:}" "$root" "$@"
+    exec /usr/sbin/chroot --userspec="$user" --groups="${user#*:}" "$root" "$@"
 fi
-exec chroot "$root" "$@"
+exec /usr/sbin/chroot "$root" "$@"
 """
 
 

@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup setup-linux setup-windows build run test linkage unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
+.PHONY: setup setup-linux setup-windows build run install uninstall package package-check test linkage unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
 	$(addprefix build-,$(BUILDS) linux-asan test fuzz)
 
 # What building and running the Linux program needs, what the Windows builds add, and all the
@@ -28,7 +28,26 @@ $(addprefix build-,$(BUILDS) linux-asan test fuzz): build-%:
 run: build-linux
 	@scripts/demo
 
-test: setup build linkage unit-tests fuzz-smoke e2e e2e-sanitized
+# The program, its desktop entry, icons, metainfo and manual page under PREFIX (DESTDIR too, for
+# staging); `make uninstall` (with the same DESTDIR) removes what the last install put there.
+PREFIX ?= /usr/local
+install: build-linux
+	@DESTDIR=$(DESTDIR) cmake --install build/linux --prefix $(PREFIX)
+uninstall:
+	@[[ -f build/linux/install_manifest.txt ]] || { echo "nothing installed from this build" >&2; exit 1; }
+	@sed 's|^|$(DESTDIR)|' build/linux/install_manifest.txt | xargs -r -d '\n' rm -vf
+
+# The Debian package, build/linux/package/kiken_<version>_amd64.deb.
+package: build-linux
+	@cd build/linux && cpack >/dev/null && ls -l package/*.deb
+
+# The package and its desktop entry and metainfo as Debian's and freedesktop's checkers read them.
+package-check: setup package
+	@lintian --fail-on error,warning build/linux/package/kiken_*_amd64.deb
+	@desktop-file-validate desktop/kiken.desktop
+	@appstreamcli validate --no-net desktop/*.metainfo.xml
+
+test: setup build linkage package-check unit-tests fuzz-smoke e2e e2e-sanitized
 
 # The Linux executable starts on glibc 2.31 and newer and needs no library a desktop may lack.
 linkage: build-linux

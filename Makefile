@@ -74,7 +74,7 @@ fuzz: fuzz-corpus
 fuzz-gpos: fuzz-corpus
 	@$(GPOS_FUZZ) -max_total_time=$(FUZZ_SECONDS) build/fuzz/gpos-corpus
 
-e2e: setup build
+e2e: setup build package
 	@tests/e2e/run
 
 # The Linux executable built with ASan and UBSan, through scenarios of both suites that see it

@@ -65,6 +65,14 @@ int old___xstat(int, const char*, struct stat*);
 FIRST_VERSION(__xstat);
 int __wrap_stat(const char* path, struct stat* info) { return old___xstat(1, path, info); }
 
+// Built against glibc 2.38 or newer, strtoul is C23's, which reads a 0b prefix too; before,
+// there is only the first. The C++ runtime reads its tunables with it, in base 10: the same.
+unsigned long old_strtoul(const char*, char**, int);
+FIRST_VERSION(strtoul);
+unsigned long __wrap___isoc23_strtoul(const char* text, char** end, int base) {
+    return old_strtoul(text, end, base);
+}
+
 // The C++ runtime's and the unwinder's threads: before 2.34 they are libpthread's, which a
 // program without threads does not load, so the unwinder finds them absent and runs its
 // one-time set-up itself, as it does when this returns an error.

@@ -4,22 +4,54 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILDS := linux win32 win64
 
-.PHONY: setup build run test unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
+.PHONY: setup setup-linux setup-windows build run install uninstall package package-check test linkage unit-tests fuzz fuzz-gpos fuzz-smoke fuzz-corpus e2e e2e-sanitized e2e-reset bench format clean \
 	$(addprefix build-,$(BUILDS) linux-asan test fuzz)
 
+# What building and running the Linux program needs, what the Windows builds add, and all the
+# tests need besides (scripts/setup says which is which): `make run` installs only the first.
 setup:
 	@scripts/setup
+setup-linux:
+	@scripts/setup linux
+setup-windows:
+	@scripts/setup linux windows
 
-build: setup $(addprefix build-,$(BUILDS))
+build: $(addprefix build-,$(BUILDS))
 
-$(addprefix build-,$(BUILDS) linux-asan test fuzz): build-%: setup
+build-linux: setup-linux
+build-win32 build-win64: setup-windows
+build-linux-asan build-test build-fuzz: setup
+$(addprefix build-,$(BUILDS) linux-asan test fuzz): build-%:
 	@cmake --preset $* >/dev/null
 	@cmake --build build/$* -j $(JOBS)
 
 run: build-linux
 	@scripts/demo
 
-test: build unit-tests fuzz-smoke e2e e2e-sanitized
+# The program, its desktop entry, icons, metainfo and manual page under PREFIX (DESTDIR too, for
+# staging); `make uninstall` (with the same DESTDIR) removes what the last install put there.
+PREFIX ?= /usr/local
+install: build-linux
+	@DESTDIR=$(DESTDIR) cmake --install build/linux --prefix $(PREFIX)
+uninstall:
+	@[[ -f build/linux/install_manifest.txt ]] || { echo "nothing installed from this build" >&2; exit 1; }
+	@sed 's|^|$(DESTDIR)|' build/linux/install_manifest.txt | xargs -r -d '\n' rm -vf
+
+# The Debian package, build/linux/package/kiken_<version>_amd64.deb.
+package: build-linux
+	@cd build/linux && cpack >/dev/null && ls -l package/*.deb
+
+# The package and its desktop entry and metainfo as Debian's and freedesktop's checkers read them.
+package-check: setup package
+	@lintian --fail-on error,warning build/linux/package/kiken_*_amd64.deb
+	@desktop-file-validate desktop/kiken.desktop
+	@appstreamcli validate --no-net desktop/*.metainfo.xml
+
+test: setup build linkage package-check unit-tests fuzz-smoke e2e e2e-sanitized
+
+# The Linux executable starts on glibc 2.31 and newer and needs no library a desktop may lack.
+linkage: build-linux
+	@tests/linkage/check
 
 unit-tests: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
@@ -42,7 +74,7 @@ fuzz: fuzz-corpus
 fuzz-gpos: fuzz-corpus
 	@$(GPOS_FUZZ) -max_total_time=$(FUZZ_SECONDS) build/fuzz/gpos-corpus
 
-e2e: build
+e2e: setup build package
 	@tests/e2e/run
 
 # The Linux executable built with ASan and UBSan, through scenarios of both suites that see it
@@ -57,7 +89,7 @@ e2e-sanitized: build-linux build-linux-asan
 e2e-reset:
 	@tests/e2e/reset
 
-bench: build-linux
+bench: setup build-linux
 	@status=0; bench/run || status=1; bench/idle || status=1; exit $$status
 
 format:

@@ -5,6 +5,7 @@ The source has legend lines `C = R G B  name` (one character per colour), then t
 one line per pixel row, top row first. Lines starting with ';' are comments.
 """
 import argparse
+import os
 import re
 import struct
 import sys
@@ -106,14 +107,47 @@ def ico(pixels, palette):
     return directory + entry + dib
 
 
-def png(rgb_rows):
+def png(rows):
+    """Rows of (r, g, b) pixels, or of (r, g, b, a)."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    raw = b"".join(b"\0" + bytes(v for rgb in row for v in rgb) for row in rgb_rows)
-    header = struct.pack(">IIBBBBB", len(rgb_rows[0]), len(rgb_rows), 8, 2, 0, 0, 0)
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    colour_type = 6 if len(rows[0][0]) == 4 else 2
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, colour_type, 0, 0, 0)
     idat = zlib.compress(raw, 9)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", idat) + chunk(b"IEND", b"")
+
+
+# The sizes a desktop's menus, docks and task managers ask an icon theme for.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def resized_icon(pixels, size):
+    """The icon at size x size pixels, (r, g, b, a), white see-through as in the .ico. Each new
+    pixel is the area-weighted mean of the source pixels it covers (colour weighted by alpha), so
+    whole multiples stay sharp squares and 16 pixels keep every feature half-covered."""
+    source = [[(*rgb, 0 if rgb == WHITE else 255) for rgb in row] for row in pixels]
+    spans = [[] for _ in range(size)]  # (source index, share of the new pixel it covers)
+    for i in range(size):
+        begin, end = i * SIZE / size, (i + 1) * SIZE / size
+        j = int(begin)
+        while j < end:
+            spans[i].append((j, (min(end, j + 1) - max(begin, j)) * size / SIZE))
+            j += 1
+    icon = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            r = g = b = a = 0.0
+            for sy, wy in spans[y]:
+                for sx, wx in spans[x]:
+                    pr, pg, pb, pa = source[sy][sx]
+                    weight = wx * wy * pa
+                    r, g, b, a = r + pr * weight, g + pg * weight, b + pb * weight, a + weight
+            row.append((0, 0, 0, 0) if a == 0 else (round(r / a), round(g / a), round(b / a), round(a)))
+        icon.append(row)
+    return icon
 
 
 def enlarged(pixels, scale):
@@ -138,6 +172,9 @@ def main():
     parser.add_argument("--preview", help="enlarged PNG of the picture")
     parser.add_argument("--icon-preview", help="enlarged PNG of the icon over a checkerboard")
     parser.add_argument("--scale", type=int, default=16)
+    parser.add_argument("--icon-theme", metavar="DIR",
+                        help="the icon as PNGs of an icon theme: DIR/<n>x<n>/apps/NAME.png")
+    parser.add_argument("--icon-name", default="kiken")
     args = parser.parse_args()
     if args.scale < 1:
         parser.error("--scale must be at least 1")
@@ -155,6 +192,11 @@ def main():
         (args.preview, lambda: png(enlarged(pixels, args.scale))),
         (args.icon_preview, lambda: png(on_checkerboard(pixels, args.scale))),
     ]
+    if args.icon_theme:
+        for size in ICON_SIZES:
+            folder = f"{args.icon_theme}/{size}x{size}/apps"
+            os.makedirs(folder, exist_ok=True)
+            outputs.append((f"{folder}/{args.icon_name}.png", lambda size=size: png(resized_icon(pixels, size))))
     for path, make in outputs:
         if path:
             with open(path, "wb") as f:

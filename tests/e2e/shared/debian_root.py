@@ -39,6 +39,11 @@ TOOLS = ["xvfb", "xauth", "x11-utils", "x11-xserver-utils", "xdotool", "xclip", 
          "dbus-daemon", "procps", "pulseaudio", "pulseaudio-utils", "wl-clipboard", "grim", "wtype"]
 RELEASES = {
     # version: (codename, packages)
+    # The oldest release the executable is built for: it runs there as a user copies it in.
+    "11": ("bullseye", RUNTIME + ["xvfb", "xauth"]),
+    # Machines as a user's before the program is installed: its package brings what it needs.
+    "12-clean": ("bookworm", []),
+    "13-clean": ("trixie", []),
     "13": ("trixie", RUNTIME + TOOLS + [
         "libdecor-0-0", "libdecor-0-plugin-1-gtk", "xwayland", "sway", "weston",
         "gnome-shell", "mutter", "kwin-wayland", "kwin-x11", "plasma-workspace", "plasma-desktop",
@@ -98,6 +103,8 @@ def _make(version, root):
 
 def _missing(version, root):
     _, packages = RELEASES[version]
+    if not packages:
+        return []
     listed = subprocess.run(command(root, ["dpkg-query", "-W", "-f=${Package} ${Status}\\n", *packages]),
                             env={"PATH": "/usr/bin:/bin"}, capture_output=True, text=True).stdout
     installed = {line.split()[0] for line in listed.splitlines() if line.endswith("install ok installed")}

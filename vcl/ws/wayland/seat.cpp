@@ -80,6 +80,9 @@ const wl_pointer_listener Seat::kPointerListener = {
     .axis_stop = [](void*, wl_pointer*, uint32_t, uint32_t) {},
     .axis_discrete = [](void*, wl_pointer*, uint32_t, int32_t) {},
     .axis_value120 = [](void*, wl_pointer*, uint32_t, int32_t) {},
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION  // in the headers of Wayland 1.22 and newer
+    .axis_relative_direction = [](void*, wl_pointer*, uint32_t, uint32_t) {},
+#endif
 };
 
 Seat::Seat(wl_seat* seat, WindowList& windows) : seat_(seat), windows_(windows) {

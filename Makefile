@@ -47,7 +47,14 @@ package-check: setup package
 	@desktop-file-validate desktop/kiken.desktop
 	@appstreamcli validate --no-net desktop/*.metainfo.xml
 
-test: setup build linkage package-check unit-tests fuzz-smoke e2e e2e-sanitized
+# The Debian roots the end-to-end suites run the program in are made (once per machine) while the
+# program builds and the unit tests run: making them waits mostly on the mirror and the disk. A
+# root that cannot be made fails the scenarios that need it (each suite says why).
+test: setup
+	@mkdir -p build && { python3 tests/e2e/shared/debian_root.py all >build/debian-roots.log 2>&1 & roots=$$!; \
+	    $(MAKE) build linkage package-check unit-tests fuzz-smoke; status=$$?; \
+	    wait $$roots; cat build/debian-roots.log; exit $$status; }
+	@$(MAKE) e2e e2e-sanitized
 
 # The Linux executable starts on glibc 2.31 and newer and needs no library a desktop may lack.
 linkage: build-linux

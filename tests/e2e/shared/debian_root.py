@@ -12,7 +12,8 @@ through into /tmp or /dev.
 
     python3 tests/e2e/shared/debian_root.py 13          # makes the root (or says it is ready)
     python3 tests/e2e/shared/debian_root.py 13 -- CMD   # runs CMD in it, as root
-    python3 tests/e2e/shared/debian_root.py 13 --user NAME -- CMD   # as that user, in its environment"""
+    python3 tests/e2e/shared/debian_root.py 13 --user NAME -- CMD   # as that user, in its environment
+    python3 tests/e2e/shared/debian_root.py all         # makes every release's root, side by side"""
 
 import contextlib
 import fcntl
@@ -22,6 +23,7 @@ import shutil
 import subprocess
 import sys
 import time
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[3]
@@ -234,10 +236,26 @@ def _users_locked(root):
         yield
 
 
+def ensure_all(log=sys.stdout):
+    """Every release's root, made side by side (each waits mostly on the mirror and the disk):
+    the roots a whole test run uses, made before its first scenario. False if one could not be."""
+    def one(release):
+        try:
+            ensure(release, log)
+            return True
+        except (OSError, RuntimeError) as error:
+            print(f"the Debian {release} root could not be made: {error}", file=log, flush=True)
+            return False
+    with ThreadPoolExecutor(max_workers=len(RELEASES)) as pool:
+        return all(list(pool.map(one, RELEASES)))
+
+
 def main():
     args = sys.argv[1:]
+    if args == ["all"]:
+        sys.exit(0 if ensure_all() else 1)
     if not args or args[0] not in RELEASES:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(RELEASES)}}} [--user NAME] [-- COMMAND...]")
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(RELEASES)}}} [--user NAME] [-- COMMAND...] | all")
     root = ensure(args[0])
     user = None
     if args[1:2] == ["--user"] and len(args) > 2:

@@ -53,7 +53,7 @@ e2e-sanitized: build-linux build-linux-asan
 	@$(SANITIZED) tests/e2e/x11/run "early close of the warning screen" "notice dismissed by closing it"
 	@$(SANITIZED) tests/e2e/wayland/run "pixels per inch" "dismissed with Escape"
 
-# Removes what the end-to-end suites made (test users, Wine prefixes, build/e2e-*).
+# Removes what the end-to-end suites made (test users, Wine prefixes, build/e2e-*, the Debian roots).
 e2e-reset:
 	@tests/e2e/reset
 

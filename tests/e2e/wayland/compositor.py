@@ -20,6 +20,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
 from xsession import (BELLCOUNT, BIN, KIKEN, Failure, check, check_no_sanitizer_report,  # noqa: E402,F401
                       claim_display, group_cpu_seconds, stop_process, wait_until)
+import debian_root  # noqa: E402
 import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
@@ -28,6 +29,8 @@ ACTIVATION_TOKEN = BIN / "activation_token"
 # The test user of this run, made at the suite's start and removed at its end: a name of its own,
 # so that suites run from other checkouts at the same time keep theirs.
 USER_PREFIX = "kiken-wl-"
+# Where a seat's pointer rests, a box of the output: its last pixel.
+POINTER_REST = (WIDTH - 1, HEIGHT - 1, 1, 1)
 
 _lock = threading.Lock()
 # Weston names its socket; sway's is named wayland-N inside the scenario's own runtime folder.
@@ -89,10 +92,13 @@ class Picture:
 
 
 class Session:
-    def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT), sway_config=""):
-        """sway_config: lines added to sway's configuration."""
+    def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT), sway_config="",
+                 root=None):
+        """sway_config: lines added to sway's configuration. root: a Debian root of another
+        release (debian_root.ensure) the session runs in, its compositor, servers and clients; the
+        program is the build's, seen there at the same path. The user is one the root was told of."""
         self.name, self.kind = name, kind
-        self.user = user
+        self.user, self.root = user, debian_root.checked(root)
         self.dir = ROOT / "build" / "e2e-wayland" / name
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir.mkdir(parents=True)
@@ -125,15 +131,15 @@ class Session:
     def spawn(self, argv, log, env=None, **kwargs):
         """Starts a process of the session, as the test user, in a process group of its own."""
         out = open(self.dir / f"{log}.log", "w")
-        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, user=self.user.pw_uid, group=self.user.pw_gid,
-                                   extra_groups=[], cwd=self.runtime, start_new_session=True, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        process = subprocess.Popen(argv, **user, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
+                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
     def run(self, argv, timeout=20, **kwargs):
-        return subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
-                              group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        return subprocess.run(argv, **user, env=self.env, capture_output=True, timeout=timeout, **kwargs)
 
     def _start_sway(self, scale, size, extra):
         config = self.dir / "sway.config"
@@ -175,6 +181,12 @@ class Session:
         self.env["WAYLAND_DISPLAY"] = socket
         if seat:
             self._focus_weston()
+            # weston 14 draws its cursor where its pointer is: the output's middle until the X
+            # server's pointer moves over its window. Moved to the output's last pixel, only the
+            # arrow's tip shows (POINTER_REST).
+            result = subprocess.run(["xdotool", "mousemove", str(POINTER_REST[0]), str(POINTER_REST[1])],
+                                    env=dict(os.environ, DISPLAY=self.host), capture_output=True, timeout=20)
+            check(result.returncode == 0, f"xdotool could not move the pointer: {result.stderr.decode().strip()}")
         # Its Xwayland starts when an X client first connects; the session names it all the same.
         self.env["DISPLAY"] = wait_until(lambda: self._weston_display(), 10, "weston's X display")
         self._wait_for_x_socket(self.env["DISPLAY"], "weston's X server")

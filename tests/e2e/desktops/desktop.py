@@ -85,8 +85,21 @@ if [ -n "$SYSTEM_BUS" ]; then
     while [ ! -S "$XDG_RUNTIME_DIR/sysbus" ]; do sleep 0.05; done
     export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/sysbus"
 fi
+if [ -n "$SHORTCUTS_DAEMON" ]; then
+    QT_QPA_PLATFORM=xcb "$SHORTCUTS_DAEMON" &
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel 2>/dev/null | grep -q true && break
+        sleep 0.1
+    done
+    unset SHORTCUTS_DAEMON
+fi
 exec "$@"
 """
+
+# Plasma 6 on X11 has its global shortcuts (Alt+F4 among them) from a daemon the session starts
+# before kwin; Plasma 5's was started by the bus when kwin first asked for it.
+SHORTCUTS_DAEMON = "/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld"
 
 # Started by kwin_wayland once its Xwayland is up, as a session's first program: writes the
 # environment kwin gives its programs (DISPLAY, WAYLAND_DISPLAY), then becomes the panel.
@@ -252,6 +265,8 @@ class Desktop:
             if given.get("XAUTHORITY"):
                 self.env["XAUTHORITY"] = given["XAUTHORITY"]
         else:
+            if self.file(SHORTCUTS_DAEMON).exists():
+                env["SHORTCUTS_DAEMON"] = SHORTCUTS_DAEMON
             self.session = self._in_session_bus(["kwin_x11", "--replace"], "kwin", env)
             wait_until(lambda: self.session.poll() is None and "window id" in
                        self.host_run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 60, "kwin_x11 to start")

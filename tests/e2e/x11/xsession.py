@@ -534,6 +534,14 @@ class Session:
         finally:
             _xlib.XCloseDisplay(display)
 
+    def set_wm_state(self, window, state):
+        """WM_STATE as a window manager writes it: 1 normal, 3 iconic."""
+        with self._connection() as display:
+            wm_state = _xlib.XInternAtom(display, b"WM_STATE", 0)
+            data = (ctypes.c_long * 2)(state, 0)
+            _xlib.XChangeProperty(display, window, wm_state, wm_state, 32, PROP_MODE_REPLACE, data, 2)
+            _xlib.XFlush(display)
+
     def request_close(self, window):
         """A pager's close request, which the window manager turns into WM_DELETE_WINDOW."""
         self._send(window, "_NET_CLOSE_WINDOW", [0, 2], to_root=True)

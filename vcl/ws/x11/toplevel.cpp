@@ -97,7 +97,8 @@ void Toplevel::ReassertOpacity() {
 void Toplevel::Handle(const XEvent& event) {
     switch (event.type) {
         case PropertyNotify:
-            if (event.xproperty.atom == atoms().WM_STATE) OnWmStateChanged();
+            if (event.xproperty.atom == atoms().WM_STATE || event.xproperty.atom == atoms()._NET_WM_STATE)
+                OnWmStateChanged();
             break;
         case MapNotify:
             mapped_ = true;
@@ -125,12 +126,22 @@ void Toplevel::OnWmStateChanged() {
     const std::vector<long> state = GetCardinals(display(), id(), atoms().WM_STATE, atoms().WM_STATE);
     if (state.empty() || state.front() == WithdrawnState) return;
     const bool iconic = state.front() == IconicState;
-    if (iconic == iconicAsked_) return;
+    // Iconic but not (yet) marked hidden tells nothing: the mark may follow a moment later.
+    if ((iconic && !Minimized()) || iconic == iconicAsked_) return;
     iconicAsked_ = iconic;
     if (iconic)
         events_.OnMinimize();
     else
         events_.OnRestore();
+}
+
+// A window manager also keeps a window iconic for reasons of its own: GNOME's while it makes the
+// window's frame (the first framed window of a session waits for its frame-drawing process to
+// start). Where the manager marks what it minimized as hidden, only that is taken as a minimize.
+bool Toplevel::Minimized() const {
+    if (!connection_.WindowManagerSupports(atoms()._NET_WM_STATE_HIDDEN)) return true;
+    const std::vector<Atom> states = GetAtoms(display(), id(), atoms()._NET_WM_STATE);
+    return std::find(states.begin(), states.end(), atoms()._NET_WM_STATE_HIDDEN) != states.end();
 }
 
 // Through the window manager where one runs; its focus-stealing prevention weighs the request's
@@ -157,10 +168,10 @@ void Toplevel::SetFrame(Frame frame) {
     constexpr long kFunctionsFlag = 1L << 0, kDecorationsFlag = 1L << 1;
     constexpr long kMove = 1L << 2, kClose = 1L << 5;
     constexpr long kBorder = 1L << 1, kTitle = 1L << 3, kMenu = 1L << 4;
-    const std::vector<long> hints =
-        frame == Frame::Bare ? std::vector<long>{kDecorationsFlag, 0, 0, 0, 0}
-                             : std::vector<long>{kFunctionsFlag | kDecorationsFlag, kMove | kClose,
-                                                 kBorder | kTitle | kMenu, 0, 0};
+    const std::vector<long> hints = frame == Frame::Bare
+                                        ? std::vector<long>{kDecorationsFlag, 0, 0, 0, 0}
+                                        : std::vector<long>{kFunctionsFlag | kDecorationsFlag, kMove | kClose,
+                                                            kBorder | kTitle | kMenu, 0, 0};
     XChangeProperty(display(), id(), atoms()._MOTIF_WM_HINTS, atoms()._MOTIF_WM_HINTS, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints.data()), static_cast<int>(hints.size()));
 }

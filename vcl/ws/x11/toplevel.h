@@ -98,6 +98,8 @@ private:
     void SetHints(bool iconic);
     void PutCaption();
     void OnWmStateChanged();
+    // Whether an iconic window is one the window manager minimized.
+    bool Minimized() const;
 
     Kind kind_;
     WindowHandle window_;

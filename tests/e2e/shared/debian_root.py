@@ -37,7 +37,7 @@ TOOLS = ["xvfb", "xauth", "x11-utils", "x11-xserver-utils", "xdotool", "xclip", 
 RELEASES = {
     # version: (codename, packages)
     "13": ("trixie", RUNTIME + TOOLS + [
-        "libdecor-0-0", "libdecor-0-plugin-1-gtk", "xwayland", "sway", "weston",
+        "libdecor-0-0", "libdecor-0-plugin-1-gtk", "xwayland", "sway", "swaybg", "weston",
         "gnome-shell", "mutter", "kwin-wayland", "kwin-x11", "plasma-workspace", "plasma-desktop",
         "qt6-wayland", "qdbus-qt6", "kwin-style-breeze",
     ]),

@@ -25,6 +25,9 @@ MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& mess
     logicalSize_ = {LogicalLength(layout_.size.width, scale120()),
                     LogicalLength(layout_.size.height, scale120())};
     SetTitle(message.caption.ToUtf8());
+    // The program's icon, where its title bar shows one (kwin's), rather than the compositor's
+    // stand-in for a window without one.
+    if (parent_ != nullptr) SetIcon(parent_->icon());
     if (gtk_shell1* shell = context.connection.gtkShell())
         gtkSurface_.reset(gtk_shell1_get_gtk_surface(shell, surface()));
     Show(ws::WindowState::Normal);

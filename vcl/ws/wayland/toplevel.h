@@ -67,6 +67,7 @@ public:
     // Handed to the compositor with the role where it offers toplevel icons; elsewhere it finds
     // an icon by the app id, if at all.
     void SetIcon(const ws::Image& icon) override;
+    const ws::Image& icon() const { return icon_; }
     void SetTitle(const std::string& utf8);
     const std::string& caption() const { return title_.text; }
     // Shows the title with a mark after it, or as it is (see WindowList).

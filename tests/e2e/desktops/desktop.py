@@ -5,7 +5,11 @@ own, whose window is their one output of 1280x800 and whose keyboard and pointer
 the X11 sessions run on an Xvfb of that size, the window manager replacing none. The desktop is
 a plain grey where the session lets one set it. What a person or another client sees and does
 there: screenshots of the output, keys, clicks, the clipboard, kwin's window captions, the CPU
-time of the program and of the display server."""
+time of the program and of the display server.
+
+A session may run in a Debian root of another release (debian_root.py) instead of this machine:
+then everything of it does (its Xvfb, bus, shell and the clients asked about it), and the
+program is the build's executable, seen there at the same path as a user copies it in."""
 
 import json
 import os
@@ -20,6 +24,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "wayland"))
 from compositor import KIKEN, Failure, Picture, check, wait_until  # noqa: E402,F401
 from xsession import claim_display, cpu_seconds, stop_process  # noqa: E402
+import debian_root  # noqa: E402
 import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
@@ -43,6 +48,13 @@ KINDS = {
     "KDE Plasma, Wayland": ("kde", "wayland", "kwin_wayland"),
     "KDE Plasma, X11": ("kde", "x11", "kwin_x11"),
 }
+# The sessions by name: this machine's (Debian 12's), and each kind again in the root of every
+# other release, named after it ("Debian 13, GNOME, X11"): (release or None, kind).
+SESSIONS = {kind: (None, kind) for kind in KINDS}
+SESSIONS.update({f"Debian {release}, {kind}": (release, kind) for release in debian_root.RELEASES for kind in KINDS})
+# kwin's D-Bus client, and its scripts' names for the list of windows and the active one: Plasma 6
+# renamed them.
+KWIN_API = {None: ("qdbus", "clientList", "activeClient"), "13": ("qdbus6", "windowList", "activeWindow")}
 
 # GNOME's settings, read from a key file: a plain grey desktop, no notification banners over it.
 GNOME_KEYFILE = """[org/gnome/desktop/background]
@@ -88,11 +100,11 @@ exec plasmashell
 # A kwin script that prints every window's caption, frame and whether it is active to kwin's
 # log, one line each; then asks the windows of process CLOSE as wide as the output to close, as
 # the window menu's Close does.
-KWIN_WINDOWS_SCRIPT = """const clients = workspace.clientList();
+KWIN_WINDOWS_SCRIPT = """const clients = workspace.LIST();
 for (let i = 0; i < clients.length; i++) {
     const c = clients[i], g = c.frameGeometry;
     print("kiken-window " + MARK + " " + c.pid + " " + g.x + " " + g.y + " " + g.width + " " + g.height + " "
-          + (c.dialog ? "dialog" : "normal") + " " + (c === workspace.activeClient ? "active" : "inactive") + " "
+          + (c.dialog ? "dialog" : "normal") + " " + (c === workspace.ACTIVE ? "active" : "inactive") + " "
           + JSON.stringify(c.caption));
 }
 for (let i = 0; i < clients.length; i++) {
@@ -102,9 +114,15 @@ for (let i = 0; i < clients.length; i++) {
 
 
 class Desktop:
-    def __init__(self, name, user, folder):
+    def __init__(self, name, user, folder, root=None):
+        """name: one of SESSIONS; root: the Debian root of its release (debian_root.ensure), None
+        for this machine's sessions. The user is one the root was told of (debian_root.add_user)."""
         self.name = name
-        self.shell, self.protocol, self.compositor_name = KINDS[name]
+        self.release, kind = SESSIONS[name]
+        check((root is None) == (self.release is None), f"{name}: the root given is {root}")
+        self.root = root
+        self.shell, self.protocol, self.compositor_name = KINDS[kind]
+        self.qdbus, self.kwin_list, self.kwin_active = KWIN_API[self.release]
         self.user = user
         self.dir = folder
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -114,7 +132,7 @@ class Desktop:
         self.home = self.runtime / "home"
         self.home.mkdir()
         self.processes, self.kiken, self.shots, self.scripts = [], None, 0, 0
-        self.mark = re.sub(r"[^a-z0-9]+", "-", name.lower()).strip("-")
+        self.mark = re.sub(r"[^a-z0-9]+", "-", folder.name.lower()).strip("-")
         self.env = processes.marked_env({"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": str(self.runtime),
                                          "HOME": str(self.home), "LANG": "C.UTF-8"}, self.mark)
         try:
@@ -135,15 +153,19 @@ class Desktop:
         """Starts a process of the session, as the test user, in a process group of its own; its
         output goes to log (a name in the session's folder, or a path)."""
         out = open(log if isinstance(log, Path) else self.dir / f"{log}.log", "a")
-        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, user=self.user.pw_uid, group=self.user.pw_gid,
-                                   extra_groups=[], cwd=self.runtime, start_new_session=True, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        process = subprocess.Popen(argv, **user, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
+                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
     def run(self, argv, timeout=20, env=None, **kwargs):
-        return subprocess.run(argv, env=env or self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
-                              group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        return subprocess.run(argv, **user, env=env or self.env, capture_output=True, timeout=timeout, **kwargs)
+
+    def file(self, path):
+        """A file of the session's system (/usr/bin/..., in the root where it runs in one)."""
+        return (self.root or Path("/")) / str(path).lstrip("/")
 
     def host_run(self, argv, timeout=20):
         """A client of the X server that shows the session: the Xvfb it is nested in, or its own."""
@@ -216,7 +238,7 @@ class Desktop:
             # kwin_wayland carries a file capability that a container refuses to grant: a copy
             # without it runs.
             kwin = self.runtime / "kwin_wayland"
-            shutil.copy("/usr/bin/kwin_wayland", kwin)
+            shutil.copy(self.file("/usr/bin/kwin_wayland"), kwin)
             os.chown(kwin, self.user.pw_uid, self.user.pw_gid)
             socket = "wayland-kd"
             argv = [str(kwin), "--x11-display", self.host, "--width", str(WIDTH), "--height", str(HEIGHT),
@@ -399,12 +421,13 @@ class Desktop:
         mark = f"{os.getpid()}-{self.scripts}"
         script = self.runtime / f"windows-{self.scripts}.js"
         script.write_text(KWIN_WINDOWS_SCRIPT.replace("MARK", repr(mark)).replace("CLOSE", str(close))
-                          .replace("WIDTH", str(WIDTH)))
+                          .replace("WIDTH", str(WIDTH)).replace("LIST", self.kwin_list)
+                          .replace("ACTIVE", self.kwin_active))
         os.chown(script, self.user.pw_uid, self.user.pw_gid)
-        loaded = self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", str(script),
+        loaded = self.run([self.qdbus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", str(script),
                            f"kiken-{mark}"])
         check(loaded.returncode == 0, f"kwin did not load the script: {loaded.stderr.decode().strip()}")
-        self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start"])
+        self.run([self.qdbus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start"])
         pattern = re.compile(rf"kiken-window {re.escape(mark)} (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\w+) (\".*\")$",
                              re.M)
 
@@ -414,7 +437,7 @@ class Desktop:
         try:
             found = wait_until(printed, 5, "kwin's list of windows")
         finally:
-            self.run(["qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", f"kiken-{mark}"])
+            self.run([self.qdbus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", f"kiken-{mark}"])
         return [(int(pid), int(x), int(y), int(w), int(h), kind, json.loads(caption), active == "active")
                 for pid, x, y, w, h, kind, active, caption in found]
 

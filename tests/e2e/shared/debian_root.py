@@ -11,10 +11,13 @@ the host, so nothing is left mounted when a run is killed, and removing a root n
 through into /tmp or /dev.
 
     python3 tests/e2e/shared/debian_root.py 13          # makes the root (or says it is ready)
-    python3 tests/e2e/shared/debian_root.py 13 -- CMD   # runs CMD in it, as root"""
+    python3 tests/e2e/shared/debian_root.py 13 -- CMD   # runs CMD in it, as root
+    python3 tests/e2e/shared/debian_root.py 13 --user NAME -- CMD   # as that user, in its environment"""
 
+import contextlib
 import fcntl
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -115,69 +118,110 @@ def _run(argv, env=None):
 
 
 # Run in a new mount namespace: the kernel's views and the shared folders bound into the root,
-# then the command chrooted there, as the given user where one is given.
+# then the command chrooted there, as the given user where one is given. The host's tools are
+# named by path: the PATH given is the root's, for the command, and lacks /usr/sbin.
 _ENTER = r"""set -e
 root=$1 user=$2; shift 2
-mount --make-rprivate /
-mount -t proc proc "$root/proc"
-mount --rbind /sys "$root/sys"
-mount --rbind /dev "$root/dev"
-mount --bind /tmp "$root/tmp"
+/usr/bin/mount --make-rprivate /
+/usr/bin/mount -t proc proc "$root/proc"
+/usr/bin/mount --rbind /sys "$root/sys"
+/usr/bin/mount --rbind /dev "$root/dev"
+/usr/bin/mount --bind /tmp "$root/tmp"
 IFS=:
 for shared in $KIKEN_ROOT_SHARES; do
-    mkdir -p "$root$shared"
-    mount --bind "$shared" "$root$shared"
+    /usr/bin/mkdir -p "$root$shared"
+    /usr/bin/mount --bind "$shared" "$root$shared"
 done
 unset IFS KIKEN_ROOT_SHARES
 if [ -n "$user" ]; then
-    exec chroot --userspec="$user" --groups="${user#*:}" "$root" "$@"
+    exec /usr/sbin/chroot --userspec="$user" --groups="${user#*:}" "$root" "$@"
 fi
-exec chroot "$root" "$@"
+exec /usr/sbin/chroot "$root" "$@"
 """
 
 
-def command(root, argv, user=None):
+def command(root, argv, user=None, cwd=None):
     """argv as run in the root: as root, or as user (a pwd entry), whose name the root is
-    told of (see add_user). The environment the caller passes goes with it; PATH in it should
-    be the root's own (/usr/bin:/bin). The build's folders of executables are shared."""
+    told of (see add_user); in cwd (a shared folder), else in the root's /. The environment the
+    caller passes goes with it; PATH in it should be the root's own (/usr/bin:/bin). The build's
+    folders of executables are shared. Every step execs the next: the pid is the command's."""
     spec = f"{user.pw_uid}:{user.pw_gid}" if user else ""
     shares = ":".join(str(p) for p in _shares())
+    if cwd:
+        argv = ["env", f"--chdir={cwd}", *argv]
     return ["env", f"KIKEN_ROOT_SHARES={shares}", "unshare", "--mount", "--", "/bin/sh", "-c", _ENTER, "enter",
             str(root), spec, *argv]
 
 
+def as_user(root, argv, user, cwd):
+    """(argv, subprocess's keywords) that run argv as user (a pwd entry) in cwd: on this machine
+    where root is None, else in the root, which takes the user on entering it. The pid is the
+    command's either way."""
+    if root:
+        return command(root, argv, user, cwd), {"cwd": cwd}
+    return argv, {"user": user.pw_uid, "group": user.pw_gid, "extra_groups": [], "cwd": cwd}
+
+
 def _shares():
-    """The build's folders a run in the root reads: the executables and what the suites make."""
-    return [p for p in (BUILD / "linux", BUILD / "linux-asan") if p.is_dir()]
+    """The build's folders a run in the root reads or writes: the executables, and the Wayland
+    suite's (where its compositors read their settings and its clients write screenshots)."""
+    return [p for p in (BUILD / "linux", BUILD / "linux-asan", BUILD / "e2e-wayland") if p.is_dir()]
 
 
 def add_user(root, user):
     """Tells the root of a user made on the host (same name, ids and home)."""
     entry = f"{user.pw_name}:x:{user.pw_uid}:{user.pw_gid}::{user.pw_dir}:/bin/sh\n"
     group = f"{user.pw_name}:x:{user.pw_gid}:\n"
-    for name, line in (("passwd", entry), ("group", group)):
-        table = root / "etc" / name
-        lines = [item for item in table.read_text().splitlines(keepends=True)
-                 if not item.startswith(f"{user.pw_name}:")]
-        table.write_text("".join(lines) + line)
+    with _users_locked(root):
+        for name, line in (("passwd", entry), ("group", group)):
+            table = root / "etc" / name
+            lines = [item for item in table.read_text().splitlines(keepends=True)
+                     if not item.startswith(f"{user.pw_name}:")]
+            table.write_text("".join(lines) + line)
+
+
+def roots_for(releases, user, log=sys.stdout):
+    """The roots of the releases a run needs (None stands for this machine), made or found before
+    its first scenario, each told of the run's test user: {release: root}."""
+    roots = {}
+    for release in sorted(set(releases) - {None}):
+        roots[release] = ensure(release, log)
+        add_user(roots[release], user)
+    return roots
 
 
 def remove_user(root, user):
-    for name in ("passwd", "group", "shadow"):
-        table = root / "etc" / name
-        if table.exists():
-            table.write_text("".join(item for item in table.read_text().splitlines(keepends=True)
-                                     if not item.startswith(f"{user.pw_name}:")))
+    with _users_locked(root):
+        for name in ("passwd", "group", "shadow"):
+            table = root / "etc" / name
+            if table.exists():
+                table.write_text("".join(item for item in table.read_text().splitlines(keepends=True)
+                                         if not item.startswith(f"{user.pw_name}:")))
+
+
+@contextlib.contextmanager
+def _users_locked(root):
+    """The root's user tables, for one suite at a time: suites of several checkouts share a root,
+    and two rewriting /etc/passwd at once would lose one's user."""
+    with open(root.resolve().parent / f"{root.name}.users.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
 
 
 def main():
     args = sys.argv[1:]
     if not args or args[0] not in RELEASES:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(RELEASES)}}} [-- COMMAND...]")
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(RELEASES)}}} [--user NAME] [-- COMMAND...]")
     root = ensure(args[0])
+    user = None
+    if args[1:2] == ["--user"] and len(args) > 2:
+        user, args = pwd.getpwnam(args[2]), args[:1] + args[3:]
     if args[1:2] == ["--"]:
-        env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root", "TERM": os.environ.get("TERM", "dumb")}
-        os.execvpe(command(root, args[2:])[0], command(root, args[2:]), env)
+        # A user's command keeps the environment it is given (a session's); root's gets a plain one.
+        env = dict(os.environ) if user else {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "HOME": "/root",
+                                              "TERM": os.environ.get("TERM", "dumb")}
+        argv = command(root, args[2:], user)
+        os.execvpe(argv[0], argv, dict(env, PATH=env.get("PATH", "/usr/bin:/bin")))
     print(root)
 
 

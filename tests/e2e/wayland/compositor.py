@@ -1,9 +1,7 @@
 """A private Wayland compositor for one end-to-end scenario (headless sway or weston; weston
 with a seat, nested in an Xvfb of its own, whose keyboard is then the seat's; or an X server,
 Xvfb, to compare), run as a test user since sway and PulseAudio refuse root, optionally with a
-PulseAudio server in the same session; sway and the program may run in another Debian release's
-root (debian_root.py) instead of the host, with the host's tools (grim, swaymsg, wtype) talking
-to it through the shared /tmp; and what a person or another client sees and does there:
+PulseAudio server in the same session, and what a person or another client sees and does there:
 screenshots, keys, the clipboard, the window tree (sway), the CPU time of the program and of the
 compositor."""
 
@@ -22,8 +20,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
 from xsession import (BELLCOUNT, BIN, KIKEN, Failure, check, check_no_sanitizer_report,  # noqa: E402,F401
                       claim_display, group_cpu_seconds, stop_process, wait_until)
-import processes  # noqa: E402
 import debian_root  # noqa: E402
+import processes  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[3]
 WIDTH, HEIGHT = 1280, 800
@@ -93,11 +91,12 @@ class Picture:
 
 class Session:
     def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT), sway_config="",
-                 release=None):
-        """sway_config: lines added to sway's configuration. release: the Debian release whose
-        root sway and the program run in (the host's by default)."""
+                 root=None):
+        """sway_config: lines added to sway's configuration. root: a Debian root of another
+        release (debian_root.ensure) the session runs in, its compositor, servers and clients; the
+        program is the build's, seen there at the same path. The user is one the root was told of."""
         self.name, self.kind = name, kind
-        self.user = user
+        self.user, self.root = user, root
         self.dir = ROOT / "build" / "e2e-wayland" / name
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir.mkdir(parents=True)
@@ -108,16 +107,12 @@ class Session:
             os.chown(folder, self.user.pw_uid, self.user.pw_gid)
         os.chmod(self.runtime, 0o700)
         self.processes, self.kiken, self.shots = [], None, 0
-        self.root = None
         # No session bus: without one named, a D-Bus client (the sound server's) would start one
         # through the X display, which would outlive the session.
         self.env = processes.marked_env({"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": str(self.runtime),
                                          "HOME": str(self.runtime), "LANG": "C.UTF-8",
                                          "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, name)
         try:
-            if release:
-                self.root = debian_root.ensure(release)
-                debian_root.add_user(self.root, self.user)
             if kind == "sway":
                 self._start_sway(scale, size, sway_config)
             elif kind == "weston":
@@ -131,31 +126,25 @@ class Session:
             raise
 
     # --- processes
-    def spawn(self, argv, log, env=None, in_root=False, **kwargs):
-        """Starts a process of the session, as the test user, in a process group of its own;
-        in_root: in the session's Debian root (entered as root, then run as the user)."""
+    def spawn(self, argv, log, env=None, **kwargs):
+        """Starts a process of the session, as the test user, in a process group of its own."""
         out = open(self.dir / f"{log}.log", "w")
-        user = {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []}
-        if in_root and self.root:
-            # Entering takes chroot, which is in sbin.
-            argv, user = debian_root.command(self.root, argv, self.user), {}
-            env = dict(env or self.env, PATH="/usr/sbin:/usr/bin:/bin")
-        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, cwd=self.runtime, start_new_session=True,
-                                   **user, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        process = subprocess.Popen(argv, **user, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
+                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
     def run(self, argv, timeout=20, **kwargs):
-        return subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout, user=self.user.pw_uid,
-                              group=self.user.pw_gid, extra_groups=[], cwd=self.runtime, **kwargs)
+        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
+        return subprocess.run(argv, **user, env=self.env, capture_output=True, timeout=timeout, **kwargs)
 
     def _start_sway(self, scale, size, extra):
-        config = self.runtime / "sway.config"  # where a root sees it too
+        config = self.dir / "sway.config"
         output = f"output HEADLESS-1 resolution {size[0]}x{size[1]} bg #808080 solid_color"
         config.write_text(output + (f" scale {scale}" if scale else "") + "\nxwayland enable\n" + extra)
         env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
-        self.compositor = self.spawn(["sway", "-c", str(config)], "sway", env=env, in_root=True)
+        self.compositor = self.spawn(["sway", "-c", str(config)], "sway", env=env)
         socket = wait_until(lambda: self.compositor.poll() is None and next(self.runtime.glob("wayland-*[0-9]"), None),
                             10, "sway's socket")
         self.env["WAYLAND_DISPLAY"] = socket.name
@@ -254,7 +243,7 @@ class Session:
         return recorder
 
     def start_kiken(self, wrapper=(), env=None):
-        self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken", env=env, in_root=True)
+        self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken", env=env)
         return self.kiken
 
     def favour(self, *processes):
@@ -279,11 +268,7 @@ class Session:
         for process in reversed(self.processes):
             stop_process(process)
         processes.end_scenario(self.name, {p.pid for p in self.processes})
-        if (self.runtime / "sway.config").exists():
-            shutil.copy(self.runtime / "sway.config", self.dir)
         shutil.rmtree(self.runtime, ignore_errors=True)
-        if self.root:
-            debian_root.remove_user(self.root, self.user)
 
     # --- what a person sees and does
     def screenshot(self, label=None):

@@ -104,7 +104,7 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
         self->outputManager_.reset(
             Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2));
     } else if (which == xdg_wm_dialog_v1_interface.name) {
-        self->dialogs_.reset(Bind<xdg_wm_dialog_v1>(registry, name, &xdg_wm_dialog_v1_interface, version, 1));
+        self->dialogsName_ = name;
     } else if (which == xdg_toplevel_icon_manager_v1_interface.name) {
         self->icons_.reset(Bind<xdg_toplevel_icon_manager_v1>(
             registry, name, &xdg_toplevel_icon_manager_v1_interface, version, 1));
@@ -218,6 +218,13 @@ xdg_activation_v1* Connection::BindActivation() {
         activation_.reset(
             Bind<xdg_activation_v1>(registry_.get(), activationName_, &xdg_activation_v1_interface, 1, 1));
     return activation_.get();
+}
+
+xdg_wm_dialog_v1* Connection::BindDialogs() {
+    if (dialogsName_ != 0 && !dialogs_)
+        dialogs_.reset(
+            Bind<xdg_wm_dialog_v1>(registry_.get(), dialogsName_, &xdg_wm_dialog_v1_interface, 1, 1));
+    return dialogs_.get();
 }
 
 int Connection::Scale120() const {

@@ -42,8 +42,9 @@ public:
     // Null where the compositor does not offer it.
     zxdg_decoration_manager_v1* decorationManager() const { return decorationManager_.get(); }
     gtk_shell1* gtkShell() const { return gtkShell_.get(); }
+    // xdg-dialog, bound on first use; null where the compositor does not offer it.
+    xdg_wm_dialog_v1* BindDialogs();
     // Null where the compositor does not offer them.
-    xdg_wm_dialog_v1* dialogs() const { return dialogs_.get(); }
     xdg_toplevel_icon_manager_v1* icons() const { return icons_.get(); }
     // The icon sizes the compositor prefers (logical units); none where it has no preference.
     const std::vector<int>& iconSizes() const { return iconSizes_; }
@@ -98,6 +99,7 @@ private:
     Proxy<zxdg_output_manager_v1> outputManager_;
     Proxy<gtk_shell1> gtkShell_;
     Proxy<xdg_wm_dialog_v1> dialogs_;
+    uint32_t dialogsName_ = 0;
     Proxy<xdg_toplevel_icon_manager_v1> icons_;
     std::vector<int> iconSizes_;
     Proxy<wp_viewporter> viewporter_;

@@ -38,15 +38,13 @@ void MessageWindow::SetUpRole() {
         xdg_toplevel_set_parent(role(), parent_->role());
     FixSize(logicalSize_);
     SetDecoration(ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-    // GNOME's compositor is told through its own extension (below) even where it offers
-    // xdg-dialog too: mutter 48, told through xdg-dialog, put the notice in the output's corner
-    // instead of over its parent in two runs of six (measured), never through its extension.
-    if (!gtkSurface_) SetModal();
+    modal_ = SetModal();
 }
 
-// GNOME's compositor takes a surface for modal once it has a window for it.
+// GNOME's compositor takes a surface for modal once it has a window for it; one that offers
+// xdg-dialog (mutter 48) has been told through that already.
 bool MessageWindow::OnFirstConfigure(bool) {
-    if (gtkSurface_) gtk_surface1_set_modal(gtkSurface_.get());
+    if (gtkSurface_ && !modal_) gtk_surface1_set_modal(gtkSurface_.get());
     return false;
 }
 

@@ -81,7 +81,10 @@ Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
     : context_(context), events_(events), kind_(kind) {
     pixman_region32_init(&damage_);
     surface_.reset(wl_compositor_create_surface(context.connection.compositor()));
-    if (wp_viewporter* viewporter = context.connection.viewporter())
+    // At a whole scale the buffer's scale is exact, and mutter 48 at times put a dialog that had a
+    // viewport in the output's corner (6 runs of 18, none of 8 without): a viewport only where
+    // the scale is fractional.
+    if (wp_viewporter* viewporter = context.connection.viewporter(); viewporter && scale120() % 120 != 0)
         viewport_.reset(wp_viewporter_get_viewport(viewporter, surface()));
     context_.windows.Add(this);
 }
@@ -191,7 +194,7 @@ void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
 }
 
 bool Toplevel::SetModal() {
-    xdg_wm_dialog_v1* dialogs = context_.connection.dialogs();
+    xdg_wm_dialog_v1* dialogs = context_.connection.BindDialogs();
     if (dialogs == nullptr || role() == nullptr) return false;
     dialog_.reset(xdg_wm_dialog_v1_get_xdg_dialog(dialogs, role()));
     xdg_dialog_v1_set_modal(dialog_.get());

@@ -254,6 +254,12 @@ class Desktop:
             shutil.copy(self.file("/usr/bin/kwin_wayland"), kwin)
             os.chown(kwin, self.user.pw_uid, self.user.pw_gid)
             socket = "wayland-kd"
+            # kwin 6 gives the panel its list of windows only when it trusts the panel's
+            # executable by its installed desktop file, which it fails to in a root: the task
+            # manager would stay empty. (This machine's kwin 5.27 trusts it; told this, its
+            # session never showed its desktop.)
+            if self.root:
+                env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1"
             argv = [str(kwin), "--x11-display", self.host, "--width", str(WIDTH), "--height", str(HEIGHT),
                     "--socket", socket, "--xwayland", str(self.runtime / "panel.sh")]
             self.session = self._in_session_bus(argv, "kwin", env)

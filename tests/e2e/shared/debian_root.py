@@ -47,7 +47,7 @@ RELEASES = {
     "12-clean": ("bookworm", []),
     "13-clean": ("trixie", []),
     "13": ("trixie", RUNTIME + TOOLS + [
-        "libdecor-0-0", "libdecor-0-plugin-1-gtk", "xwayland", "sway", "weston",
+        "libdecor-0-0", "libdecor-0-plugin-1-gtk", "xwayland", "sway", "swaybg", "weston",
         "gnome-shell", "mutter", "kwin-wayland", "kwin-x11", "plasma-workspace", "plasma-desktop",
         "qt6-wayland", "qdbus-qt6", "kwin-style-breeze",
     ]),

@@ -13,6 +13,11 @@ void AppWindow::SetCaption(const AnsiString& caption) {
     for (FormWindow* form : forms_) form->SetTitle(title_);
 }
 
+void AppWindow::SetIcon(const ws::Image& icon) {
+    icon_ = icon;
+    for (FormWindow* form : forms_) form->SetIcon(icon_);
+}
+
 void AppWindow::Show(ws::WindowState state) {
     if (state != ws::WindowState::Minimized) return;
     for (FormWindow* form : forms_) form->Minimize();

@@ -1,6 +1,6 @@
 // The application's window, the taskbar entry. Wayland has no window that is never seen: the
-// entry is what the compositor shows for the forms' toplevels, so its title and app id go on
-// each of them.
+// entry is what the compositor shows for the forms' toplevels, so its title, icon and app id go
+// on each of them.
 //
 // Minimizing is a request the compositor may ignore, and it never says whether a window is
 // minimized, nor can a client restore one: the entry's minimize and restore are neither
@@ -23,11 +23,12 @@ public:
 
     ws::WindowEvents& events() const { return events_; }
     const std::string& title() const { return title_; }
+    const ws::Image& icon() const { return icon_; }
     void AddForm(FormWindow* form) { forms_.push_back(form); }
     void RemoveForm(FormWindow* form) { std::erase(forms_, form); }
 
     void SetCaption(const AnsiString& caption) override;
-    void SetIcon(const ws::Image&) override {}
+    void SetIcon(const ws::Image& icon) override;
     void SetBounds(const ws::Rect&) override {}
     void Show(ws::WindowState state) override;
     void SetOpacity(std::uint8_t) override {}
@@ -37,6 +38,7 @@ public:
 private:
     ws::WindowEvents& events_;
     std::string title_;
+    ws::Image icon_;
     std::vector<FormWindow*> forms_;
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "vcl/ws/wayland/surface_scale.h"
+
 namespace wayland {
 
 namespace {
@@ -53,6 +55,16 @@ const zxdg_output_v1_listener Connection::kXdgOutputListener = {
     .description = [](void*, zxdg_output_v1*, const char*) {},
 };
 
+// Sent once, at bind: the sizes, then done.
+const xdg_toplevel_icon_manager_v1_listener Connection::kIconManagerListener = {
+    .icon_size =
+        [](void* data, xdg_toplevel_icon_manager_v1*, int32_t size) {
+            auto& sizes = static_cast<Connection*>(data)->iconSizes_;
+            if (sizes.size() < 16) sizes.push_back(size);  // a few sizes are all a taskbar needs
+        },
+    .done = [](void*, xdg_toplevel_icon_manager_v1*) {},
+};
+
 const gtk_shell1_listener Connection::kGtkShellListener = {
     .capabilities = [](void*, gtk_shell1*, uint32_t) {},
 };
@@ -91,6 +103,18 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     } else if (which == zxdg_output_manager_v1_interface.name) {
         self->outputManager_.reset(
             Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2));
+    } else if (which == xdg_wm_dialog_v1_interface.name) {
+        self->dialogsName_ = name;
+    } else if (which == xdg_toplevel_icon_manager_v1_interface.name) {
+        self->icons_.reset(Bind<xdg_toplevel_icon_manager_v1>(
+            registry, name, &xdg_toplevel_icon_manager_v1_interface, version, 1));
+        xdg_toplevel_icon_manager_v1_add_listener(self->icons_.get(), &kIconManagerListener, self);
+    } else if (which == wp_viewporter_interface.name) {
+        self->viewporter_.reset(Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1));
+    } else if (which == wp_fractional_scale_manager_v1_interface.name) {
+        // Its only request asks a window's preferred scale, which comes once the window is
+        // shown, too late for the layout: the output tells the same scale at once.
+        self->fractionalScale_ = true;
     } else if (which == wl_output_interface.name) {
         auto output = std::make_unique<Output>();
         output->output.reset(Bind<wl_output>(registry, name, &wl_output_interface, version, 2));
@@ -127,6 +151,9 @@ Connection::Connection() {
     need(hasArgb8888_, "wl_shm with ARGB8888");
     need(shell_ != nullptr, "xdg_wm_base");
     if (!missing.empty()) throw std::runtime_error("the Wayland compositor lacks " + missing);
+    // A viewport alone scales nothing: without fractional scaling the compositor would only
+    // stretch a whole-scale picture.
+    if (!fractionalScale_) viewporter_.reset();
 }
 
 namespace {
@@ -135,9 +162,10 @@ std::string decorationError;
 
 // libdecor keeps a pointer to it, and reserves fields for later versions.
 libdecor_interface decorationsInterface = [] {
-    libdecor_interface interface{};
+    libdecor_interface interface {};
     interface.error = [](libdecor*, libdecor_error, const char* message) {
-        if (decorationError.empty()) decorationError = std::string("libdecor: ") + (message ? message : "error");
+        if (decorationError.empty())
+            decorationError = std::string("libdecor: ") + (message ? message : "error");
     };
     return interface;
 }();
@@ -164,6 +192,9 @@ std::string Connection::TakeDecorationError() { return std::exchange(decorationE
 Connection::~Connection() {
     clientDecorations_.reset();
     gtkShell_.reset();
+    viewporter_.reset();
+    icons_.reset();
+    dialogs_.reset();
     outputs_.clear();
     outputManager_.reset();
     decorationManager_.reset();
@@ -189,7 +220,24 @@ xdg_activation_v1* Connection::BindActivation() {
     return activation_.get();
 }
 
-int Connection::Scale() const { return outputs_.empty() ? 1 : outputs_.front()->scale; }
+xdg_wm_dialog_v1* Connection::BindDialogs() {
+    if (dialogsName_ != 0 && !dialogs_)
+        dialogs_.reset(
+            Bind<xdg_wm_dialog_v1>(registry_.get(), dialogsName_, &xdg_wm_dialog_v1_interface, 1, 1));
+    return dialogs_.get();
+}
+
+int Connection::Scale120() const {
+    if (outputs_.empty()) return 120;
+    const Output& output = *outputs_.front();
+    if (viewporter_)
+        // The longer sides, which a rotated output's mode and logical size still share.
+        if (const int fractional = OutputScale120(std::max(output.pixels.width, output.pixels.height),
+                                                  std::max(output.logical.width, output.logical.height));
+            fractional > 0)
+            return fractional;
+    return 120 * output.scale;
+}
 
 ws::Size Connection::OutputSize() const {
     if (outputs_.empty()) return {};

@@ -1,8 +1,10 @@
 // The connection to the compositor and the globals the program uses: the compositor, shared
 // memory buffers, the xdg shell, the seat, the clipboard's device manager, the decoration
-// manager and GNOME's shell extensions where offered, and the outputs with their sizes and
-// scales; libdecor's context once a window wants decorations of its own, xdg-activation once
-// there is a launch's token to hand back.
+// manager, GNOME's shell extensions, fractional scaling with the viewporter, toplevel icons and
+// dialogs where offered, and the outputs with their sizes and scales; libdecor's context once a
+// window wants decorations of its own, xdg-activation once there is a launch's token to hand
+// back. Each global is bound at the highest version the program knows, or the compositor's
+// where that is lower; only requests of the bound version are sent.
 #pragma once
 
 #include "vcl/ws/wayland/client_library.h"
@@ -13,8 +15,6 @@
 
 #include "vcl/ws/wayland/proxy.h"
 #include "vcl/ws/window_system.h"
-#include "xdg-decoration-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
 
 namespace wayland {
 
@@ -42,14 +42,29 @@ public:
     // Null where the compositor does not offer it.
     zxdg_decoration_manager_v1* decorationManager() const { return decorationManager_.get(); }
     gtk_shell1* gtkShell() const { return gtkShell_.get(); }
+    // xdg-dialog, bound on first use; null where the compositor does not offer it.
+    xdg_wm_dialog_v1* BindDialogs();
+    // Null where the compositor does not offer them.
+    xdg_toplevel_icon_manager_v1* icons() const { return icons_.get(); }
+    // The icon sizes the compositor prefers (logical units); none where it has no preference.
+    const std::vector<int>& iconSizes() const { return iconSizes_; }
+    // The viewporter, where the compositor scales fractionally for clients (it offers
+    // fractional-scale and the viewporter): windows then give their logical size through a
+    // viewport and buffers of the output's pixels at buffer scale 1. Null elsewhere, where
+    // buffers go at the output's whole scale.
+    wp_viewporter* viewporter() const { return viewporter_.get(); }
     // libdecor's context, made on first use (it loads the library and the plugin that draws the
     // frames); null when libdecor is not installed or cannot work with this compositor.
     libdecor* ClientDecorations();
     // What libdecor reported as broken, once; empty when nothing was.
     static std::string TakeDecorationError();
 
-    // The scale of the first output: buffers are painted at that many pixels per logical one.
-    int Scale() const;
+    // The scale of the first output in 120ths (150 is 1.25): buffers are painted at that many
+    // pixels per logical one. Where the compositor scales fractionally it is the output's pixels
+    // over its logical size, the number fractional-scale would tell a window on it (a window
+    // hears that only once shown, after the layout that needs it); elsewhere the output's whole
+    // scale.
+    int Scale120() const;
     // The first output's size in logical units (xdg-output's, where offered: with a fractional
     // scale it is not the pixels divided by the scale); empty before the compositor has told it.
     ws::Size OutputSize() const;
@@ -71,6 +86,7 @@ private:
     static const xdg_wm_base_listener kShellListener;
     static const gtk_shell1_listener kGtkShellListener;
     static const zxdg_output_v1_listener kXdgOutputListener;
+    static const xdg_toplevel_icon_manager_v1_listener kIconManagerListener;
 
     Proxy<wl_display> display_;
     Proxy<wl_registry> registry_;
@@ -82,6 +98,12 @@ private:
     Proxy<zxdg_decoration_manager_v1> decorationManager_;
     Proxy<zxdg_output_manager_v1> outputManager_;
     Proxy<gtk_shell1> gtkShell_;
+    Proxy<xdg_wm_dialog_v1> dialogs_;
+    uint32_t dialogsName_ = 0;
+    Proxy<xdg_toplevel_icon_manager_v1> icons_;
+    std::vector<int> iconSizes_;
+    Proxy<wp_viewporter> viewporter_;
+    bool fractionalScale_ = false;  // offered by the compositor
     Proxy<libdecor> clientDecorations_;
     std::vector<std::unique_ptr<Output>> outputs_;
     bool hasArgb8888_ = false;

@@ -1,11 +1,14 @@
 #include "vcl/ws/wayland/form_window.h"
 
+#include "vcl/ws/wayland/surface_scale.h"
+
 namespace wayland {
 
 FormWindow::FormWindow(const Context& context, AppWindow& owner, ws::WindowEvents& events)
     : Toplevel(Kind::Form, context, events), owner_(&owner) {
     owner.AddForm(this);
     SetTitle(owner.title());
+    if (owner.icon().width > 0) SetIcon(owner.icon());
 }
 
 FormWindow::~FormWindow() {
@@ -13,8 +16,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::SetBounds(const ws::Rect& bounds) {
-    const int factor = scale();
-    restored_ = {(bounds.width + factor - 1) / factor, (bounds.height + factor - 1) / factor};
+    restored_ = {LogicalLength(bounds.width, scale120()), LogicalLength(bounds.height, scale120())};
     MarkDirty();
 }
 

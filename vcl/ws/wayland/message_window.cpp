@@ -1,6 +1,7 @@
 #include "vcl/ws/wayland/message_window.h"
 
 #include "vcl/ws/drawn_message/message_look.h"
+#include "vcl/ws/wayland/surface_scale.h"
 
 namespace wayland {
 
@@ -9,7 +10,7 @@ namespace {
 // Half the output's width, in buffer pixels.
 int MaxTextWidth(const Connection& connection) {
     const ws::Size output = connection.OutputSize();
-    return (output.width > 0 ? output.width : 1280) * connection.Scale() / 2;
+    return BufferLength(output.width > 0 ? output.width : 1280, connection.Scale120()) / 2;
 }
 
 }  // namespace
@@ -21,9 +22,12 @@ MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& mess
       layout_(drawn_message::LayOutMessage(message, font_, MaxTextWidth(context.connection), pixelsPerInch)),
       parent_(parent),
       input_(layout_, message.defaultButton, events) {
-    const int factor = scale();
-    logicalSize_ = {(layout_.size.width + factor - 1) / factor, (layout_.size.height + factor - 1) / factor};
+    logicalSize_ = {LogicalLength(layout_.size.width, scale120()),
+                    LogicalLength(layout_.size.height, scale120())};
     SetTitle(message.caption.ToUtf8());
+    // The program's icon, where its title bar shows one (kwin's), rather than the compositor's
+    // stand-in for a window without one.
+    if (parent_ != nullptr) SetIcon(parent_->icon());
     if (gtk_shell1* shell = context.connection.gtkShell())
         gtkSurface_.reset(gtk_shell1_get_gtk_surface(shell, surface()));
     Show(ws::WindowState::Normal);
@@ -34,11 +38,13 @@ void MessageWindow::SetUpRole() {
         xdg_toplevel_set_parent(role(), parent_->role());
     FixSize(logicalSize_);
     SetDecoration(ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    modal_ = SetModal();
 }
 
-// GNOME's compositor takes a surface for modal once it has a window for it.
+// GNOME's compositor takes a surface for modal once it has a window for it; one that offers
+// xdg-dialog (mutter 48) has been told through that already.
 bool MessageWindow::OnFirstConfigure(bool) {
-    if (gtkSurface_) gtk_surface1_set_modal(gtkSurface_.get());
+    if (gtkSurface_ && !modal_) gtk_surface1_set_modal(gtkSurface_.get());
     return false;
 }
 

@@ -2,10 +2,11 @@
 // push buttons, the default one focused. It paints itself; presses go to the core.
 //
 // It is a child toplevel of the shown form (xdg_toplevel.set_parent), so the compositor keeps
-// it above the program's windows, and of a fixed size; GNOME's compositor is told it is modal
-// too. Wayland lets a client choose no place: compositors put such a child centred on its
-// parent, which covers the output. The title bar with the caption and the close box is the
-// compositor's where it offers to draw one, else libdecor's.
+// it above the program's windows, and of a fixed size; the compositor is told it is modal too,
+// through xdg-dialog where offered (mutter 48, kwin 6), else GNOME's older shell extension. Wayland lets a
+// client choose no place: compositors put such a child centred on its parent, which covers the output. The
+// title bar with the caption and the close box is the compositor's where it offers to draw one, else
+// libdecor's.
 #pragma once
 
 #include "vcl/ws/drawn_message/message_input.h"
@@ -40,6 +41,7 @@ private:
     Toplevel* parent_;
     drawn_message::MessageInput input_;
     Proxy<gtk_surface1> gtkSurface_;  // GNOME's extensions of the surface, where offered
+    bool modal_ = false;              // told so through xdg-dialog
 };
 
 }  // namespace wayland

@@ -5,11 +5,15 @@
 
 #include <memory>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "gtk-shell-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-dialog-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
+#include "xdg-toplevel-icon-v1-client-protocol.h"
 
 namespace wayland {
 
@@ -37,6 +41,12 @@ struct ProxyDeleter {
     void operator()(zxdg_output_manager_v1* p) const { zxdg_output_manager_v1_destroy(p); }
     void operator()(zxdg_output_v1* p) const { zxdg_output_v1_destroy(p); }
     void operator()(xdg_activation_v1* p) const { xdg_activation_v1_destroy(p); }
+    void operator()(wp_viewporter* p) const { wp_viewporter_destroy(p); }
+    void operator()(wp_viewport* p) const { wp_viewport_destroy(p); }
+    void operator()(xdg_wm_dialog_v1* p) const { xdg_wm_dialog_v1_destroy(p); }
+    void operator()(xdg_dialog_v1* p) const { xdg_dialog_v1_destroy(p); }
+    void operator()(xdg_toplevel_icon_manager_v1* p) const { xdg_toplevel_icon_manager_v1_destroy(p); }
+    void operator()(xdg_toplevel_icon_v1* p) const { xdg_toplevel_icon_v1_destroy(p); }
     void operator()(gtk_shell1* p) const { gtk_shell1_destroy(p); }
     void operator()(gtk_surface1* p) const { gtk_surface1_destroy(p); }
     void operator()(libdecor* p) const { libdecor_unref(p); }

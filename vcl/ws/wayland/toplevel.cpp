@@ -1,6 +1,7 @@
 #include "vcl/ws/wayland/toplevel.h"
 
 #include "vcl/ws/wayland/decor_library.h"
+#include "vcl/ws/wayland/surface_scale.h"
 
 namespace wayland {
 
@@ -44,9 +45,11 @@ void Toplevel::OnFrameConfigure(libdecor_frame* frame, libdecor_configuration* c
 }
 
 libdecor_frame_interface Toplevel::frameInterface = [] {
-    libdecor_frame_interface interface{};
+    libdecor_frame_interface interface {};
     interface.configure = OnFrameConfigure;
-    interface.close = [](libdecor_frame*, void* data) { static_cast<Toplevel*>(data)->events_.OnCloseRequest(); };
+    interface.close = [](libdecor_frame*, void* data) {
+        static_cast<Toplevel*>(data)->events_.OnCloseRequest();
+    };
     // The frame's parts are synchronized subsurfaces: they are seen when the surface commits.
     interface.commit = [](libdecor_frame*, void* data) {
         wl_surface_commit(static_cast<Toplevel*>(data)->surface());
@@ -78,6 +81,11 @@ Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
     : context_(context), events_(events), kind_(kind) {
     pixman_region32_init(&damage_);
     surface_.reset(wl_compositor_create_surface(context.connection.compositor()));
+    // At a whole scale the buffer's scale is exact, and mutter 48 at times put a dialog that had a
+    // viewport in the output's corner (6 runs of 18, none of 8 without): a viewport only where
+    // the scale is fractional.
+    if (wp_viewporter* viewporter = context.connection.viewporter(); viewporter && scale120() % 120 != 0)
+        viewport_.reset(wp_viewporter_get_viewport(viewporter, surface()));
     context_.windows.Add(this);
 }
 
@@ -85,6 +93,7 @@ Toplevel::~Toplevel() {
     context_.windows.Remove(this);
     if (kind_ == Kind::Dialog) context_.windows.MarkCaptionsUnderMessages();
     UnmapRole();
+    viewport_.reset();  // before its surface
     pixman_region32_fini(&damage_);
 }
 
@@ -109,6 +118,16 @@ void Toplevel::SetTitle(const std::string& utf8) {
     context_.windows.MarkCaptionsUnderMessages();
 }
 
+void Toplevel::SetIcon(const ws::Image& icon) {
+    icon_ = icon;
+    PutIcon();
+}
+
+void Toplevel::PutIcon() {
+    if (role() != nullptr && icon_.width > 0)
+        roleIcon_ = std::make_unique<ToplevelIcon>(context_.connection, role(), icon_);
+}
+
 void Toplevel::MarkCaption(bool marked) {
     if (title_.Mark(marked)) PutTitle();
 }
@@ -130,6 +149,7 @@ void Toplevel::MapRole(bool clientSideDecorations) {
             frame_ = libdecor_decorate(decorations, surface(), &frameInterface, this);
             libdecor_frame_set_title(frame_, title_.Shown().c_str());
             libdecor_frame_set_app_id(frame_, context_.appId.c_str());
+            PutIcon();
             libdecor_frame_unset_capabilities(
                 frame_, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_MINIMIZE |
                                                            LIBDECOR_ACTION_FULLSCREEN));
@@ -144,6 +164,7 @@ void Toplevel::MapRole(bool clientSideDecorations) {
     xdg_toplevel_add_listener(toplevel_.get(), &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_.get(), title_.Shown().c_str());
     xdg_toplevel_set_app_id(toplevel_.get(), context_.appId.c_str());
+    PutIcon();
     SetUpRole();
     wl_surface_commit(surface());
 }
@@ -155,6 +176,9 @@ void Toplevel::UnmapRole() {
     decoration_.reset();
     toplevel_.reset();
     xdgSurface_.reset();
+    // Once the toplevel is gone: the dialog's would take its modality away while it is still seen.
+    dialog_.reset();
+    roleIcon_.reset();
     wl_surface_attach(surface(), nullptr, 0, 0);
     wl_surface_commit(surface());
     configured_ = false;
@@ -169,6 +193,14 @@ void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
     zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), mode);
 }
 
+bool Toplevel::SetModal() {
+    xdg_wm_dialog_v1* dialogs = context_.connection.BindDialogs();
+    if (dialogs == nullptr || role() == nullptr) return false;
+    dialog_.reset(xdg_wm_dialog_v1_get_xdg_dialog(dialogs, role()));
+    xdg_dialog_v1_set_modal(dialog_.get());
+    return true;
+}
+
 void Toplevel::FixSize(ws::Size size) {
     if (frame_ != nullptr) {
         libdecor_frame_set_min_content_size(frame_, size.width, size.height);
@@ -180,8 +212,8 @@ void Toplevel::FixSize(ws::Size size) {
 }
 
 void Toplevel::OnPointerMotion(double x, double y) {
-    pointerX_ = x * scale();
-    pointerY_ = y * scale();
+    pointerX_ = x * scale120() / 120;
+    pointerY_ = y * scale120() / 120;
 }
 
 ShmBuffer* Toplevel::FreeBuffer(ws::Size size) {
@@ -196,8 +228,8 @@ ShmBuffer* Toplevel::FreeBuffer(ws::Size size) {
 
 void Toplevel::PaintIfDirty() {
     if (!shown() || !configured_ || !dirty() || size_.width <= 0 || size_.height <= 0) return;
-    const int factor = scale();
-    const ws::Size size{size_.width * factor, size_.height * factor};
+    const int scale = scale120();
+    const ws::Size size{BufferLength(size_.width, scale), BufferLength(size_.height, scale)};
     ShmBuffer* buffer = FreeBuffer(size);
     if (buffer == nullptr) return;                   // painted when the compositor lets one go
     if (size != presentedSize_) wholeDirty_ = true;  // the compositor keeps nothing of another size
@@ -228,7 +260,13 @@ void Toplevel::Present(ShmBuffer& buffer, pixman_region32_t* changed) {
     for (auto& other : buffers_)
         if (other && other.get() != &buffer) pixman_region32_union(other->stale(), other->stale(), changed);
 
-    wl_surface_set_buffer_scale(surface(), scale());
+    if (viewport_) {
+        wl_surface_set_buffer_scale(surface(), 1);
+        if (size_ != viewportSize_) wp_viewport_set_destination(viewport_.get(), size_.width, size_.height);
+        viewportSize_ = size_;
+    } else {
+        wl_surface_set_buffer_scale(surface(), scale120() / 120);
+    }
     wl_surface_attach(surface(), buffer.buffer(), 0, 0);
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(changed, &count);

@@ -1,5 +1,7 @@
 // What the program's shown windows share: a wl_surface with the xdg_toplevel role, painted on
-// the client into shared-memory buffers, at the output's scale.
+// the client into shared-memory buffers, at the output's scale: a whole one as the buffer's
+// scale, or, where the compositor scales fractionally, at the output's own pixels with the
+// window's logical size given through a viewport (so nothing is stretched or blurred).
 //
 // Hiding takes the role away (the surface is unmapped and forgets its title and states);
 // showing again gives it a new one and waits for the compositor's first configure, as
@@ -23,6 +25,7 @@
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
 #include "vcl/ws/wayland/shm_buffer.h"
+#include "vcl/ws/wayland/toplevel_icon.h"
 
 struct libdecor_configuration;
 struct libdecor_frame;
@@ -61,9 +64,10 @@ public:
 
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
     void SetOpacity(std::uint8_t alpha) override;
-    // xdg-toplevel-icon is not among the installed protocols: the compositor finds the icon by
-    // the app id, if at all.
-    void SetIcon(const ws::Image&) override {}
+    // Handed to the compositor with the role where it offers toplevel icons; elsewhere it finds
+    // an icon by the app id, if at all.
+    void SetIcon(const ws::Image& icon) override;
+    const ws::Image& icon() const { return icon_; }
     void SetTitle(const std::string& utf8);
     const std::string& caption() const { return title_.text; }
     // Shows the title with a mark after it, or as it is (see WindowList).
@@ -90,7 +94,7 @@ protected:
     // The whole window waits to be repainted.
     void MarkDirty() { wholeDirty_ = true; }
     bool enabled() const { return enabled_; }
-    int scale() const { return context_.connection.Scale(); }
+    int scale120() const { return context_.connection.Scale120(); }
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
     virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
     virtual void SetUpRole() {}
@@ -99,6 +103,9 @@ protected:
     virtual bool OnFirstConfigure(bool /*maximized*/) { return false; }
     // Asks for decorations drawn by the compositor or none, where the compositor lets one ask.
     void SetDecoration(zxdg_toplevel_decoration_v1_mode mode);
+    // Tells the compositor the window is a modal dialog of its parent, where it offers
+    // xdg-dialog; false where it does not.
+    bool SetModal();
     // Neither the user nor the compositor may make it larger or smaller (logical units).
     void FixSize(ws::Size size);
     virtual void Paint(PixelCanvas& canvas) = 0;
@@ -117,6 +124,7 @@ private:
     void Configure(libdecor_configuration* frameConfiguration = nullptr);
     ShmBuffer* FreeBuffer(ws::Size size);
     void PutTitle();
+    void PutIcon();
     bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
     // Repaints the buffer where the window changed or the buffer lags behind, and presents it.
     void Present(ShmBuffer& buffer, pixman_region32_t* changed);
@@ -127,6 +135,11 @@ private:
     Proxy<xdg_toplevel> toplevel_;
     Proxy<zxdg_toplevel_decoration_v1> decoration_;
     libdecor_frame* frame_ = nullptr;  // instead of the three above, with client-side decorations
+    Proxy<xdg_dialog_v1> dialog_;
+    ws::Image icon_;
+    std::unique_ptr<ToplevelIcon> roleIcon_;  // the icon as the role has it
+    Proxy<wp_viewport> viewport_;             // where the compositor scales fractionally
+    ws::Size viewportSize_;                   // logical, as last given
     std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
     linux_ws::MarkableCaption title_;
     std::uint8_t opacity_ = 255;

@@ -2,8 +2,9 @@
 // keyboard and pointer, the seat's selection as the clipboard, the sound server's alert sound,
 // the launch's activation token handed back.
 //
-// Pixels per inch are 96 times the output's scale: a Wayland desktop sets its density by the
-// scale, and the surfaces are painted at that many pixels per logical one.
+// Pixels per inch are 96 times the output's scale (whole or fractional, 120 at 1.25): a Wayland
+// desktop sets its density by the scale, and the surfaces are painted at that many pixels per
+// logical one.
 #pragma once
 
 #include <memory>
@@ -26,7 +27,7 @@ class WaylandBackend : public linux_ws::LinuxBackend {
 public:
     WaylandBackend();
 
-    int PixelsPerInch() override { return 96 * connection_.Scale(); }
+    int PixelsPerInch() override { return (96 * connection_.Scale120() + 60) / 120; }
 
     std::unique_ptr<ws::Window> CreateAppWindow(ws::WindowEvents& events) override;
     std::unique_ptr<ws::Window> CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) override;

@@ -50,8 +50,10 @@ KINDS = {
 }
 # The sessions by name: this machine's (Debian 12's), and each kind again in the root of every
 # other release, named after it ("Debian 13, GNOME, X11"): (release or None, kind).
+# Only the roots made with the desktops' packages have the sessions (the others are for the program alone).
+DESKTOP_RELEASES = ["13"]
 SESSIONS = {kind: (None, kind) for kind in KINDS}
-SESSIONS.update({f"Debian {release}, {kind}": (release, kind) for release in debian_root.RELEASES for kind in KINDS})
+SESSIONS.update({f"Debian {release}, {kind}": (release, kind) for release in DESKTOP_RELEASES for kind in KINDS})
 # kwin's D-Bus client, and its scripts' names for the list of windows and the active one: Plasma 6
 # renamed them.
 KWIN_API = {None: ("qdbus", "clientList", "activeClient"), "13": ("qdbus6", "windowList", "activeWindow")}

@@ -38,14 +38,28 @@ void BackBuffer::Present() {
               static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height), 0, 0);
 }
 
+void BackBuffer::Fill(const ws::Rect& rect, unsigned long pixel) {
+    // A 32-bit pixel of a 24-bit visual has a byte no colour uses; text drawn through XRender
+    // sets it, a fill through XRender clears it. Some compositors read that byte as alpha (kwin
+    // under Wayland does, for a window of the program run through X that lost the focus): the
+    // fill sets it, as the text does, so the whole window reads as opaque either way.
+    const Visual* visual = connection_.visual();
+    const unsigned long unused =
+        connection_.depth() < 24
+            ? 0
+            : 0xFFFFFFFFUL & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
+    XSetForeground(connection_.display(), gc_.get(), pixel | unused);
+    XFillRectangle(connection_.display(), pixmap_.get(), gc_.get(), rect.left, rect.top,
+                   static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height));
+}
+
 XftColorHandle BufferCanvas::Color(ws::Rgb rgb) const {
     return XftColorHandle(connection_.display(), connection_.visual(), connection_.colormap(), rgb);
 }
 
 void BufferCanvas::FillRect(const ws::Rect& rect, ws::Rgb color) {
     if (rect.width <= 0 || rect.height <= 0) return;
-    XftDrawRect(buffer_.draw(), Color(color).get(), rect.left, rect.top, static_cast<unsigned>(rect.width),
-                static_cast<unsigned>(rect.height));
+    buffer_.Fill(rect, Color(color).get()->pixel);
 }
 
 void BufferCanvas::TextOut(int x, int y, const AnsiString& text, const ws::Font& font, ws::Rgb color) {

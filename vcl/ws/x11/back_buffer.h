@@ -25,6 +25,8 @@ public:
     void SetClip(Region region);
     // Copies the frame to the window.
     void Present();
+    // Fills a rectangle with the pixel of an opaque colour, within the clip.
+    void Fill(const ws::Rect& rect, unsigned long pixel);
 
 private:
     Connection& connection_;

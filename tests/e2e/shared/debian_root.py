@@ -154,12 +154,12 @@ def command(root, argv, user=None, cwd=None):
     told of (see add_user); in cwd (a shared folder), else in the root's /. The environment the
     caller passes goes with it; PATH in it should be the root's own (/usr/bin:/bin). The build's
     folders of executables are shared. Every step execs the next: the pid is the command's."""
-    spec = f"{user.pw_uid}:{user.pw_gid}" if user else ""
+    userspec = f"{user.pw_uid}:{user.pw_gid}" if user else ""
     shares = ":".join(str(p) for p in _shares())
     if cwd:
         argv = ["env", f"--chdir={cwd}", *argv]
     return ["env", f"KIKEN_ROOT_SHARES={shares}", "unshare", "--mount", "--", "/bin/sh", "-c", _ENTER, "enter",
-            str(root), spec, *argv]
+            str(root), userspec, *argv]
 
 
 def as_user(root, argv, user, cwd):

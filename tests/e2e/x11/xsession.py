@@ -166,13 +166,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def cpu_shares(cpu_seconds, seconds):
+def cpu_shares(cpu_seconds, seconds, limit=None):
     """The share of a core each of what cpu_seconds() measures ({name: CPU seconds so far}) uses
-    over the given time."""
-    before, start = cpu_seconds(), time.monotonic()
-    time.sleep(seconds)
-    after, took = cpu_seconds(), time.monotonic() - start
-    return {name: (after[name] - before[name]) / took for name in before}
+    over the given time. Given a limit, a share at or over it is measured once more and each keeps
+    the lower of its two: counting costs the same every second, while a one-off (a window manager
+    finishing its start, a keymap compiled for a client) falls into one window only."""
+    def measure():
+        before, start = cpu_seconds(), time.monotonic()
+        time.sleep(seconds)
+        after, took = cpu_seconds(), time.monotonic() - start
+        return {name: (after[name] - before[name]) / took for name in before}
+
+    shares = measure()
+    if limit is not None and any(share >= limit for share in shares.values()):
+        again = measure()
+        shares = {name: min(share, again.get(name, share)) for name, share in shares.items()}
+    return shares
 
 
 def group_cpu_seconds(pgid):

@@ -1,5 +1,6 @@
-// The X server's keyboard as an xkbcommon keymap (xkbcommon-x11), read again when the server
-// says the mapping changed, so that keys follow the same shortcut rule as on Wayland.
+// The X server's keyboard as an xkbcommon keymap (xkbcommon-x11), read at the first key and
+// again when the server says the mapping changed, so that keys follow the same shortcut rule as
+// on Wayland. A server without XKB gives no keymap: its core mapping is read then.
 #pragma once
 
 #include "vcl/ws/x11/xlib.h"
@@ -19,7 +20,7 @@ public:
 
     linux_ws::KeyInput Translate(const XKeyEvent& event);
     // The server's keymap changed (setxkbmap, another layout): read it again at the next key.
-    void MappingChanged() { stale_ = true; }
+    void MappingChanged(const XMappingEvent& event);
 
 private:
     void Load();

@@ -94,7 +94,7 @@ void Toplevel::ReassertOpacity() {
     if (opacity_ != 255) SetOpacity(opacity_);
 }
 
-void Toplevel::Handle(const XEvent& event) {
+void Toplevel::HandleEvent(const XEvent& event) {
     switch (event.type) {
         case PropertyNotify:
             if (event.xproperty.atom == atoms().WM_STATE || event.xproperty.atom == atoms()._NET_WM_STATE)

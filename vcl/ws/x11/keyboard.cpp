@@ -40,10 +40,7 @@ linux_ws::KeyInput CoreKey(const XKeyEvent& event) {
 
 }  // namespace
 
-Keyboard::Keyboard(Display* display)
-    : display_(display),
-      context_(xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
-                                                              XKB_CONTEXT_NO_ENVIRONMENT_NAMES))) {}
+Keyboard::Keyboard(Display* display) : display_(display) {}
 
 Keyboard::~Keyboard() {
     xkb_state_unref(state_);
@@ -51,8 +48,12 @@ Keyboard::~Keyboard() {
     xkb_context_unref(context_);
 }
 
+// The first key, not the start, pays for the keymap: the first picture needs none of it.
 void Keyboard::Load() {
     stale_ = false;
+    if (context_ == nullptr)
+        context_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
+                                                                  XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     xcb_connection_t* connection = XGetXCBConnection(display_);
     if (context_ == nullptr || !xkb_x11_setup_xkb_extension(
                                    connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,

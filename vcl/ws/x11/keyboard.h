@@ -26,7 +26,7 @@ private:
     void Load();
 
     Display* display_;
-    xkb_context* context_;
+    xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
     bool stale_ = true;

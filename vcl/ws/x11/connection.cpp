@@ -77,13 +77,14 @@ int Connection::PixelsPerInch() const {
 }
 
 // The manager's check window is watched for its end: a manager that ends leaves the root's
-// property behind, pointing to a window that no longer names itself.
+// property behind, pointing to a window that no longer names itself. (Selecting on a window
+// already gone fails with BadWindow, a race that is nobody's error; the root keeps its mask.)
 const Connection::WindowManager& Connection::windowManager() {
     if (windowManager_) return *windowManager_;
     windowManager_.emplace();
     const auto check = GetWindowProperty(display(), root(), atoms()._NET_SUPPORTING_WM_CHECK);
     if (!check) return *windowManager_;
-    XSelectInput(display(), *check, StructureNotifyMask);  // BadWindow when gone: a race, not an error
+    if (*check != root()) XSelectInput(display(), *check, StructureNotifyMask);
     const auto self = GetWindowProperty(display(), *check, atoms()._NET_SUPPORTING_WM_CHECK);
     if (!self || *self != *check) return *windowManager_;
     windowManager_->check = *check;

@@ -107,6 +107,8 @@ private:
     ::Window group_ = None;
     linux_ws::MarkableCaption caption_;
     std::vector<Atom> states_;
+    // WM_STATE as the window manager last set it.
+    long wmState_ = WithdrawnState;
     bool enabled_ = true;
     std::uint8_t opacity_ = 255;
     bool mapped_ = false;

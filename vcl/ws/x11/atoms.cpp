@@ -1,10 +1,5 @@
 #include "vcl/ws/x11/atoms.h"
 
-#include <X11/Xlib-xcb.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 namespace x11 {
@@ -54,18 +49,12 @@ Atoms::Atoms(Display* display) {
         {"_NET_STARTUP_INFO_BEGIN", &Atoms::_NET_STARTUP_INFO_BEGIN},
         {"_NET_STARTUP_INFO", &Atoms::_NET_STARTUP_INFO},
     };
-    // Through XCB: all requests go out, then the replies are read as they come. (XInternAtoms
-    // would wait the same one round trip, but reads the socket again after each reply.)
-    xcb_connection_t* connection = XGetXCBConnection(display);
-    xcb_intern_atom_cookie_t cookies[std::size(kNames)];
-    for (std::size_t i = 0; i < std::size(kNames); ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kNames[i].text)),
-                                     kNames[i].text);
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
-        this->*kNames[i].member = reply != nullptr ? reply->atom : None;
-        std::free(reply);
-    }
+    constexpr int kCount = static_cast<int>(std::size(kNames));
+    char* names[kCount];
+    for (int i = 0; i < kCount; ++i) names[i] = const_cast<char*>(kNames[i].text);
+    Atom atoms[kCount];
+    XInternAtoms(display, names, kCount, False, atoms);
+    for (int i = 0; i < kCount; ++i) this->*kNames[i].member = atoms[i];
 }
 
 }  // namespace x11

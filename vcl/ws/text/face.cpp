@@ -24,8 +24,10 @@ Face::~Face() {
     FT_Done_Size(size_);
 }
 
+void Face::ActivateSize() const { FT_Activate_Size(size_); }
+
 FT_Face Face::ft() const {
-    FT_Activate_Size(size_);
+    ActivateSize();
     return ft_;
 }
 

@@ -50,9 +50,12 @@ public:
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    // The FreeType face, with this face's size made the active one: call it before each use
-    // of the face, and before each call of a renderer that opened pattern() (Xft).
+    // The FreeType face, with this face's size made the active one (ActivateSize): the sizes
+    // of a face share one FT_Face.
     FT_Face ft() const;
+    // Makes this face's size the active one of its FT_Face: before each call of a renderer that
+    // opened pattern() (Xft), which uses whichever size is active.
+    void ActivateSize() const;
     // The face as fontconfig describes it, with the rendering options the user configured and
     // FC_FT_FACE set to ft() in place of a file: what XftFontOpenPattern() takes (it stays owned
     // here; give Xft a copy).

@@ -44,7 +44,7 @@ void AppWindow::Show(ws::WindowState state) {
     }
 }
 
-void AppWindow::Handle(const XEvent& event) {
+void AppWindow::HandleEvent(const XEvent& event) {
     // The entry itself shows nothing: the keyboard goes on to the window that is in front. Where a
     // window manager runs it is asked, never overruled: some (the Xwayland ones) put the focus back
     // on every change they did not make, and would answer a focus set here with this FocusIn again.
@@ -52,7 +52,7 @@ void AppWindow::Handle(const XEvent& event) {
         if (Toplevel* target = FocusTarget(windows_)) target->Activate();
         return;
     }
-    Toplevel::Handle(event);
+    Toplevel::HandleEvent(event);
 }
 
 }  // namespace x11

@@ -21,7 +21,7 @@ public:
     AppWindow(Connection& connection, WindowList& windows, ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
-    void Handle(const XEvent& event) override;
+    void HandleEvent(const XEvent& event) override;
 };
 
 }  // namespace x11

@@ -1,6 +1,8 @@
 #include "vcl/ws/x11/back_buffer.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "vcl/ws/linux/font_handle.h"
 
@@ -39,6 +41,12 @@ void BackBuffer::Present() {
 }
 
 void BackBuffer::Fill(const ws::Rect& rect, unsigned long pixel) {
+    const XRectangle one{static_cast<short>(rect.left), static_cast<short>(rect.top),
+                         static_cast<unsigned short>(rect.width), static_cast<unsigned short>(rect.height)};
+    Fill({&one, 1}, pixel);
+}
+
+void BackBuffer::Fill(std::span<const XRectangle> rects, unsigned long pixel) {
     // A 32-bit pixel of a 24-bit visual has a byte no colour uses; text drawn through XRender
     // sets it, a fill through XRender clears it. Some compositors read that byte as alpha (kwin
     // under Wayland does, for a window of the program run through X that lost the focus): the
@@ -49,8 +57,8 @@ void BackBuffer::Fill(const ws::Rect& rect, unsigned long pixel) {
             ? 0
             : 0xFFFFFFFFUL & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
     XSetForeground(connection_.display(), gc_.get(), pixel | unused);
-    XFillRectangle(connection_.display(), pixmap_.get(), gc_.get(), rect.left, rect.top,
-                   static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height));
+    XFillRectangles(connection_.display(), pixmap_.get(), gc_.get(), const_cast<XRectangle*>(rects.data()),
+                    static_cast<int>(rects.size()));
 }
 
 XftColorHandle BufferCanvas::Color(ws::Rgb rgb) const {
@@ -70,18 +78,23 @@ void BufferCanvas::TextOutUtf8(int x, int y, const std::string& utf8, const text
     fonts_.Draw(buffer_.draw(), Color(color).get(), x, y, utf8, font);
 }
 
-// Runs of equal opaque pixels go as one rectangle each: a small picture is a few dozen.
+// Runs of equal opaque pixels go as one rectangle each, and the rectangles of one colour as one
+// request: a small picture is a handful of requests.
 void BufferCanvas::Draw(int x, int y, const ws::Image& image) {
+    std::map<std::uint32_t, std::vector<XRectangle>> runs;
     for (int row = 0; row < image.height; ++row) {
         int col = 0;
         while (col < image.width) {
             const std::uint32_t argb = image.At(col, row);
             int end = col + 1;
             while (end < image.width && image.At(end, row) == argb) ++end;
-            if ((argb >> 24) != 0) FillRect({x + col, y + row, end - col, 1}, argb & 0xFFFFFF);
+            if ((argb >> 24) != 0)
+                runs[argb & 0xFFFFFF].push_back({static_cast<short>(x + col), static_cast<short>(y + row),
+                                                 static_cast<unsigned short>(end - col), 1});
             col = end;
         }
     }
+    for (const auto& [rgb, rects] : runs) buffer_.Fill(rects, Color(rgb).get()->pixel);
 }
 
 }  // namespace x11

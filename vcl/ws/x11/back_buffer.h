@@ -5,6 +5,8 @@
 
 #include "vcl/ws/x11/xlib.h"
 
+#include <span>
+
 #include "vcl/ws/window_system.h"
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/fonts.h"
@@ -25,8 +27,9 @@ public:
     void SetClip(Region region);
     // Copies the frame to the window.
     void Present();
-    // Fills a rectangle with the pixel of an opaque colour, within the clip.
+    // Fills rectangles with the pixel of an opaque colour, within the clip.
     void Fill(const ws::Rect& rect, unsigned long pixel);
+    void Fill(std::span<const XRectangle> rects, unsigned long pixel);
 
 private:
     Connection& connection_;

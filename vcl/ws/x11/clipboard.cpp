@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <chrono>
 
@@ -35,7 +37,7 @@ bool Clipboard::Set(std::string utf8, Time time) {
     return true;
 }
 
-void Clipboard::Handle(const XEvent& event) {
+void Clipboard::HandleEvent(const XEvent& event) {
     if (event.type == SelectionClear && event.xselectionclear.selection == connection_.atoms().CLIPBOARD)
         forms_.clear();
     else if (event.type == SelectionRequest)
@@ -112,18 +114,20 @@ void Clipboard::HandOver() {
     XFlush(display);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(1);
-    for (;;) {
+    // A connection that is gone has nothing more to give: Xlib then reports no events while the
+    // socket stays readable, so waiting on it would spin until the deadline.
+    while (!connection_.lost()) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == SelectionNotify && event.xselection.selection == a.CLIPBOARD_MANAGER) return;
-            if (event.xany.window == window()) Handle(event);
+            if (event.xany.window == window()) HandleEvent(event);
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return;
+        if (left <= 0 || connection_.lost()) return;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left));
+        if (poll(&connection, 1, static_cast<int>(left)) < 0 && errno != EINTR) return;
     }
 }
 

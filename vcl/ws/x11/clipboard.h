@@ -23,7 +23,7 @@ public:
     // false when the server gave it to another client.
     bool Set(std::string utf8, Time time);
     // Handles the selection events addressed to our window.
-    void Handle(const XEvent& event);
+    void HandleEvent(const XEvent& event);
     // Asks the clipboard manager to take a copy of the text we own (its SAVE_TARGETS), and
     // answers its requests until it has, for a second at most.
     void HandOver();

@@ -54,6 +54,8 @@ Connection::Connection() {
     XSetIOErrorExitHandler(display(), OnConnectionLost, this);
     XrmInitialize();
     atoms_ = std::make_unique<Atoms>(display());
+    // A window manager names itself and what it supports in the root's properties.
+    XSelectInput(display(), root(), PropertyChangeMask);
 }
 
 Connection::~Connection() { current = nullptr; }
@@ -74,19 +76,37 @@ int Connection::PixelsPerInch() const {
     return static_cast<int>(std::lround(DisplayWidth(display(), screen()) * 25.4 / mm));
 }
 
-bool Connection::HasEwmhWindowManager() const {
+// The manager's check window is watched for its end: a manager that ends leaves the root's
+// property behind, pointing to a window that no longer names itself. (Selecting on a window
+// already gone fails with BadWindow, a race that is nobody's error; the root keeps its mask.)
+const Connection::WindowManager& Connection::windowManager() {
+    if (windowManager_) return *windowManager_;
+    windowManager_.emplace();
     const auto check = GetWindowProperty(display(), root(), atoms()._NET_SUPPORTING_WM_CHECK);
-    if (!check) return false;
-    // A stale property from a window manager that has gone points to a window that no longer
-    // names itself.
+    if (!check) return *windowManager_;
+    if (*check != root()) XSelectInput(display(), *check, StructureNotifyMask);
     const auto self = GetWindowProperty(display(), *check, atoms()._NET_SUPPORTING_WM_CHECK);
-    return self && *self == *check;
+    if (!self || *self != *check) return *windowManager_;
+    windowManager_->check = *check;
+    windowManager_->supported = GetAtoms(display(), root(), atoms()._NET_SUPPORTED);
+    return *windowManager_;
 }
 
-bool Connection::WindowManagerSupports(Atom hint) const {
-    if (!HasEwmhWindowManager()) return false;
-    const std::vector<Atom> supported = GetAtoms(display(), root(), atoms()._NET_SUPPORTED);
+bool Connection::HasEwmhWindowManager() { return windowManager().check != None; }
+
+bool Connection::WindowManagerSupports(Atom hint) {
+    const std::vector<Atom>& supported = windowManager().supported;
     return std::find(supported.begin(), supported.end(), hint) != supported.end();
+}
+
+void Connection::HandleEvent(const XEvent& event) {
+    if (!windowManager_) return;
+    const bool named = event.type == PropertyNotify && event.xproperty.window == root() &&
+                       (event.xproperty.atom == atoms()._NET_SUPPORTING_WM_CHECK ||
+                        event.xproperty.atom == atoms()._NET_SUPPORTED);
+    const bool gone = event.type == DestroyNotify && windowManager_->check != None &&
+                      event.xdestroywindow.window == windowManager_->check;
+    if (named || gone) windowManager_.reset();
 }
 
 std::vector<ws::Rect> Connection::Monitors(bool primaryFirst) const {

@@ -5,6 +5,7 @@
 #include "vcl/ws/x11/xlib.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,9 +40,13 @@ public:
     // Xft.dpi when the user set it, else the density the screen's physical size gives.
     int PixelsPerInch() const;
     // Whether a window manager that follows EWMH is running now.
-    bool HasEwmhWindowManager() const;
+    bool HasEwmhWindowManager();
     // Whether the running window manager lists the hint in _NET_SUPPORTED.
-    bool WindowManagerSupports(Atom hint) const;
+    bool WindowManagerSupports(Atom hint);
+    // What is known of the window manager is read again at the next question when the root's
+    // properties that name it change, or its window goes (a manager that starts, ends or is
+    // replaced while the program runs). Events on other windows are no business of this.
+    void HandleEvent(const XEvent& event);
     // The primary monitor's bounds (the first monitor's, or the whole screen's without XRandR).
     ws::Rect PrimaryMonitor() const;
     // The monitor holding the point, or the primary one.
@@ -59,11 +64,18 @@ private:
         void operator()(Display* d) const { XCloseDisplay(d); }
     };
     std::vector<ws::Rect> Monitors(bool primaryFirst) const;
+    struct WindowManager {
+        ::Window check = None;  // its _NET_SUPPORTING_WM_CHECK window; None without one
+        std::vector<Atom> supported;
+    };
+    const WindowManager& windowManager();
     static int OnProtocolError(Display* display, XErrorEvent* error);
     static void OnConnectionLost(Display*, void* self);
 
     std::unique_ptr<Display, CloseDisplay> display_;
     std::unique_ptr<Atoms> atoms_;
+    // Read on the first question after a change: asking costs two or three round trips.
+    std::optional<WindowManager> windowManager_;
     Time lastEventTime_ = CurrentTime;
     bool lost_ = false;
     std::string error_;

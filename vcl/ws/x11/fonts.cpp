@@ -5,8 +5,7 @@
 namespace x11 {
 
 FontCache::~FontCache() {
-    for (auto& [face, xft] : xft_)
-        if (xft != nullptr) XftFontClose(connection_.display(), xft);
+    for (auto& [face, xft] : xft_) XftFontClose(connection_.display(), xft);
 }
 
 void FontCache::Draw(XftDraw* draw, const XftColor* color, int x, int y, const std::string& utf8,
@@ -21,20 +20,24 @@ void FontCache::Draw(XftDraw* draw, const XftColor* color, int x, int y, const s
             specs.push_back(
                 {glyphs[end].index, static_cast<short>(x + glyphs[end].x), static_cast<short>(baseline)});
         XftFont* xft = XftFor(face);
-        face.ft();
+        face.ActivateSize();
         if (xft != nullptr) XftDrawGlyphSpec(draw, color, xft, specs.data(), static_cast<int>(specs.size()));
     }
 }
 
 // Xft draws with the layer's own FreeType face, with the rendering options the user set for
-// the display (Xft resources) where fontconfig left them open.
+// the display (Xft resources) where fontconfig left them open. A font Xft could not open is
+// not remembered: it is asked for again at the next text drawn in the face.
 XftFont* FontCache::XftFor(const text::Face& face) {
     if (auto it = xft_.find(&face); it != xft_.end()) return it->second;
     FcPattern* pattern = FcPatternDuplicate(face.pattern());
     XftDefaultSubstitute(connection_.display(), connection_.screen(), pattern);
-    face.ft();
+    face.ActivateSize();
     XftFont* xft = XftFontOpenPattern(connection_.display(), pattern);  // owns `pattern` on success
-    if (xft == nullptr) FcPatternDestroy(pattern);
+    if (xft == nullptr) {
+        FcPatternDestroy(pattern);
+        return nullptr;
+    }
     return xft_.emplace(&face, xft).first->second;
 }
 

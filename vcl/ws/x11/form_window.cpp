@@ -97,11 +97,11 @@ std::vector<Atom> FormWindow::StateAtoms() const {
     return states;
 }
 
-void FormWindow::Handle(const XEvent& event) {
+void FormWindow::HandleEvent(const XEvent& event) {
     switch (event.type) {
         case MapNotify:
             // Shown, it takes the keyboard, as on Windows; not from behind an open message.
-            PaintedWindow::Handle(event);
+            PaintedWindow::HandleEvent(event);
             if (enabled()) Activate();
             return;
         case ConfigureNotify:
@@ -111,7 +111,7 @@ void FormWindow::Handle(const XEvent& event) {
             }
             return;
     }
-    PaintedWindow::Handle(event);
+    PaintedWindow::HandleEvent(event);
 }
 
 void FormWindow::PaintBuffer() {

@@ -21,7 +21,7 @@ public:
     void SetBounds(const ws::Rect& bounds) override;
     void Show(ws::WindowState state) override;
 
-    void Handle(const XEvent& event) override;
+    void HandleEvent(const XEvent& event) override;
 
 private:
     void ShowRestored(bool maximized);

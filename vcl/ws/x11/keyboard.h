@@ -1,5 +1,6 @@
-// The X server's keyboard as an xkbcommon keymap (xkbcommon-x11), read again when the server
-// says the mapping changed, so that keys follow the same shortcut rule as on Wayland.
+// The X server's keyboard as an xkbcommon keymap (xkbcommon-x11), read at the first key and
+// again when the server says the mapping changed, so that keys follow the same shortcut rule as
+// on Wayland. A server without XKB gives no keymap: its core mapping is read then.
 #pragma once
 
 #include "vcl/ws/x11/xlib.h"
@@ -19,13 +20,13 @@ public:
 
     linux_ws::KeyInput Translate(const XKeyEvent& event);
     // The server's keymap changed (setxkbmap, another layout): read it again at the next key.
-    void MappingChanged() { stale_ = true; }
+    void MappingChanged(const XMappingEvent& event);
 
 private:
     void Load();
 
     Display* display_;
-    xkb_context* context_;
+    xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
     bool stale_ = true;

@@ -85,10 +85,10 @@ void MessageWindow::CentreFrame() {
     XMoveWindow(display(), id(), place_.left, place_.top);
 }
 
-void MessageWindow::Handle(const XEvent& event) {
+void MessageWindow::HandleEvent(const XEvent& event) {
     switch (event.type) {
         case MapNotify:
-            PaintedWindow::Handle(event);
+            PaintedWindow::HandleEvent(event);
             Activate();
             return;
         case PropertyNotify:
@@ -103,7 +103,7 @@ void MessageWindow::Handle(const XEvent& event) {
             }
             return;
     }
-    PaintedWindow::Handle(event);
+    PaintedWindow::HandleEvent(event);
 }
 
 void MessageWindow::PaintBuffer() {

@@ -17,7 +17,7 @@ public:
                   const ws::MessageSpec& message, Toplevel* owner, ::Window group, ws::WindowEvents& events);
 
     void Show(ws::WindowState state) override;
-    void Handle(const XEvent& event) override;
+    void HandleEvent(const XEvent& event) override;
     void OnKey(const linux_ws::KeyInput& key) override { input_.OnKey(key); }
 
 private:

@@ -7,8 +7,8 @@ PaintedWindow::PaintedWindow(Kind kind, Connection& connection, WindowList& wind
     : Toplevel(kind, connection, windows, events, bounds, eventMask | ExposureMask),
       buffer_(connection, id()) {}
 
-void PaintedWindow::Handle(const XEvent& event) {
-    if (event.type != Expose) return Toplevel::Handle(event);
+void PaintedWindow::HandleEvent(const XEvent& event) {
+    if (event.type != Expose) return Toplevel::HandleEvent(event);
     if (event.xexpose.count == 0) Repaint(/*exposed=*/true);
 }
 

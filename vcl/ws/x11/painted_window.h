@@ -10,7 +10,7 @@ namespace x11 {
 
 class PaintedWindow : public Toplevel {
 public:
-    void Handle(const XEvent& event) override;
+    void HandleEvent(const XEvent& event) override;
     void PaintIfDirty() override;
     bool AwaitsFirstPaint() const override;
     void Invalidate(const ws::Rect& rect) override;

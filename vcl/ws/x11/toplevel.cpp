@@ -94,11 +94,19 @@ void Toplevel::ReassertOpacity() {
     if (opacity_ != 255) SetOpacity(opacity_);
 }
 
-void Toplevel::Handle(const XEvent& event) {
+void Toplevel::HandleEvent(const XEvent& event) {
     switch (event.type) {
         case PropertyNotify:
-            if (event.xproperty.atom == atoms().WM_STATE || event.xproperty.atom == atoms()._NET_WM_STATE)
+            // WM_STATE is read when it changes; a change of _NET_WM_STATE (the program's own
+            // included) matters only to an iconic window, whose hidden mark may come later.
+            if (event.xproperty.atom == atoms().WM_STATE) {
+                const std::vector<long> state =
+                    GetCardinals(display(), id(), atoms().WM_STATE, atoms().WM_STATE);
+                wmState_ = state.empty() ? WithdrawnState : state.front();
                 OnWmStateChanged();
+            } else if (event.xproperty.atom == atoms()._NET_WM_STATE && wmState_ == IconicState) {
+                OnWmStateChanged();
+            }
             break;
         case MapNotify:
             mapped_ = true;
@@ -122,10 +130,8 @@ void Toplevel::Handle(const XEvent& event) {
 }
 
 void Toplevel::OnWmStateChanged() {
-    if (withdrawn_) return;
-    const std::vector<long> state = GetCardinals(display(), id(), atoms().WM_STATE, atoms().WM_STATE);
-    if (state.empty() || state.front() == WithdrawnState) return;
-    const bool iconic = state.front() == IconicState;
+    if (withdrawn_ || wmState_ == WithdrawnState) return;
+    const bool iconic = wmState_ == IconicState;
     // Iconic but not (yet) marked hidden tells nothing: the mark may follow a moment later.
     if ((iconic && !Minimized()) || iconic == iconicAsked_) return;
     iconicAsked_ = iconic;

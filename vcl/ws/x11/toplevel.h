@@ -33,6 +33,7 @@ public:
 
     Kind kind() const { return kind_; }
     ::Window id() const { return window_.get(); }
+    // The id again, by the name WindowList finds windows by.
     ::Window handle() const { return id(); }
     bool shown() const { return mapped_; }
 
@@ -47,7 +48,7 @@ public:
     void Invalidate(const ws::Rect&) override {}
 
     // Handles an event for this window. The window may be destroyed by what it reports.
-    virtual void Handle(const XEvent& event);
+    virtual void HandleEvent(const XEvent& event);
     // A key pressed while the window has the keyboard.
     virtual void OnKey(const linux_ws::KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
     // Paints what was invalidated, when it can be seen.
@@ -106,6 +107,8 @@ private:
     ::Window group_ = None;
     linux_ws::MarkableCaption caption_;
     std::vector<Atom> states_;
+    // WM_STATE as the window manager last set it.
+    long wmState_ = WithdrawnState;
     bool enabled_ = true;
     std::uint8_t opacity_ = 255;
     bool mapped_ = false;

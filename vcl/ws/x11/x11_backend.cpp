@@ -80,12 +80,13 @@ bool X11Backend::DispatchPending() {
 
 void X11Backend::Dispatch(const XEvent& event) {
     connection_.NoteEventTime(EventTime(event));
+    connection_.HandleEvent(event);
     if (event.type == MappingNotify) {
-        if (event.xmapping.request == MappingKeyboard) keyboard_.MappingChanged();
+        keyboard_.MappingChanged(event.xmapping);
         return;
     }
     if (event.xany.window == clipboard_.window()) {
-        clipboard_.Handle(event);
+        clipboard_.HandleEvent(event);
         return;
     }
     Toplevel* window = windows_.Find(event.xany.window);
@@ -93,7 +94,7 @@ void X11Backend::Dispatch(const XEvent& event) {
     if (event.type == KeyPress)
         window->OnKey(keyboard_.Translate(event.xkey));
     else
-        window->Handle(event);
+        window->HandleEvent(event);
 }
 
 // Xlib writes its whole queue, blocking if it must.

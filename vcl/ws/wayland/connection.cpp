@@ -229,6 +229,8 @@ xdg_wm_dialog_v1* Connection::BindDialogs() {
 
 int Connection::Scale120() const {
     if (outputs_.empty()) return 120;
+    // A surface below the buffer scale's version shows its buffer at scale 1.
+    if (!viewporter_ && !Has(compositor(), WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)) return 120;
     const Output& output = *outputs_.front();
     if (viewporter_)
         // The longer sides, which a rotated output's mode and logical size still share.

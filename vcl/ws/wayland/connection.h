@@ -63,7 +63,8 @@ public:
     // pixels per logical one. Where the compositor scales fractionally it is the output's pixels
     // over its logical size, the number fractional-scale would tell a window on it (a window
     // hears that only once shown, after the layout that needs it); elsewhere the output's whole
-    // scale.
+    // scale. 120 where the compositor is too old to take a buffer's scale (and does not scale
+    // fractionally): it shows every buffer pixel for a logical one.
     int Scale120() const;
     // The first output's size in logical units (xdg-output's, where offered: with a fractional
     // scale it is not the pixels divided by the scale); empty before the compositor has told it.

@@ -260,19 +260,30 @@ void Toplevel::Present(ShmBuffer& buffer, pixman_region32_t* changed) {
     for (auto& other : buffers_)
         if (other && other.get() != &buffer) pixman_region32_union(other->stale(), other->stale(), changed);
 
+    // Below its version the buffer's scale is 1, which Scale120 then paints at.
+    const bool scales = Has(surface(), WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION);
     if (viewport_) {
-        wl_surface_set_buffer_scale(surface(), 1);
+        if (scales) wl_surface_set_buffer_scale(surface(), 1);
         if (size_ != viewportSize_) wp_viewport_set_destination(viewport_.get(), size_.width, size_.height);
         viewportSize_ = size_;
-    } else {
+    } else if (scales) {
         wl_surface_set_buffer_scale(surface(), scale120() / 120);
     }
     wl_surface_attach(surface(), buffer.buffer(), 0, 0);
+    const bool bufferDamage = Has(surface(), WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION);
+    const ws::Size pixels = buffer.size();
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(changed, &count);
-    for (int i = 0; i < count; ++i)
-        wl_surface_damage_buffer(surface(), boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
-                                 boxes[i].y2 - boxes[i].y1);
+    for (int i = 0; i < count; ++i) {
+        const pixman_box32_t& box = boxes[i];
+        if (bufferDamage) {
+            wl_surface_damage_buffer(surface(), box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+        } else {
+            const Span x = CoveringSpan(box.x1, box.x2, pixels.width, size_.width),
+                       y = CoveringSpan(box.y1, box.y2, pixels.height, size_.height);
+            wl_surface_damage(surface(), x.from, y.from, x.to - x.from, y.to - y.from);
+        }
+    }
     buffer.MarkBusy();
     wl_surface_commit(surface());
     presented_ = true;

@@ -1,11 +1,12 @@
 /* A compositor of the oldest versions a client may be offered: wl_compositor, wl_seat and
- * wl_data_device_manager at version 1 (or those given), wl_shm, xdg_wm_base and one wl_output.
+ * wl_data_device_manager at version 1 (or those given), wl_shm, xdg_wm_base, wl_subcompositor
+ * (without -n) and one wl_output (version 2, the oldest libdecor's plugins take).
  * It runs the program given on its socket, configures its toplevels, releases their buffers,
- * and closes the first toplevel a second after it showed a picture. libwayland-server ends a
+ * and closes the first toplevel (or the -w Nth) a second after it showed a picture. libwayland-server ends a
  * client that sends a request its object's version lacks, with a protocol error: that, a program
  * that never shows a picture, or one that does not end with status 0 once closed, is a failure.
  *
- * Usage: old_compositor [-c COMPOSITOR] [-s SEAT] [-d DATA_DEVICE_MANAGER] PROGRAM [ARGS...]
+ * Usage: old_compositor [-c COMPOSITOR] [-s SEAT] [-d DATA_DEVICE_MANAGER] [-n] [-w N] PROGRAM [ARGS...]
  * (versions). XDG_RUNTIME_DIR must name a folder of the caller's. Prints what it saw; exit
  * status 0 on success. */
 #define _GNU_SOURCE
@@ -29,12 +30,15 @@ struct surface_state {
     uint32_t pending_buffer; /* object id, 0 for none */
     struct wl_resource *xdg_surface, *toplevel;
     int configured;
+    int pictured; /* its toplevel has been given a buffer */
 };
 
 static char protocol_error[512];
-static int pictures;         /* buffers committed to toplevels */
-static double first_picture; /* when the first came, seconds */
-static struct wl_resource* first_toplevel;
+static int pictures;        /* buffers committed to toplevels */
+static int shown;           /* toplevels that have been given one */
+static int close_nth = 1;   /* the toplevel to close, in the order they were shown */
+static double target_shown; /* when it was, seconds */
+static struct wl_resource* target;
 static uint32_t serial = 1;
 
 static double now(void) {
@@ -59,7 +63,8 @@ static void forget_state(struct wl_resource* resource) {
     } else if (strcmp(class, "xdg_toplevel") == 0) {
         state->toplevel = NULL;
         state->configured = 0;
-        if (first_toplevel == resource) first_toplevel = NULL;
+        state->pictured = 0;
+        if (target == resource) target = NULL;
     }
 }
 
@@ -88,9 +93,13 @@ static void commit(struct wl_client* client, struct surface_state* state) {
         struct wl_resource* buffer = wl_client_get_object(client, state->pending_buffer);
         if (buffer != NULL && strcmp(wl_resource_get_class(buffer), "wl_buffer") == 0) {
             wl_resource_post_event(buffer, WL_BUFFER_RELEASE);
-            if (state->toplevel != NULL && pictures++ == 0) {
-                first_picture = now();
-                first_toplevel = state->toplevel;
+            if (state->toplevel != NULL) ++pictures;
+            if (state->toplevel != NULL && !state->pictured) {
+                state->pictured = 1;
+                if (++shown == close_nth) {
+                    target_shown = now();
+                    target = state->toplevel;
+                }
             }
         }
         state->pending_buffer = 0;
@@ -161,6 +170,7 @@ static void bind(struct wl_client* client, void* data, uint32_t version, uint32_
         wl_output_send_geometry(resource, 0, 0, 270, 200, WL_OUTPUT_SUBPIXEL_UNKNOWN, "kiken", "old",
                                 WL_OUTPUT_TRANSFORM_NORMAL);
         wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, 1024, 768, 60000);
+        wl_output_send_done(resource);
     }
 }
 
@@ -178,14 +188,18 @@ static void watch(void* data, enum wl_protocol_logger_type direction,
 }
 
 int main(int argc, char** argv) {
-    int compositor = 1, seat = 1, data_device_manager = 1, option;
-    while ((option = getopt(argc, argv, "+c:s:d:")) != -1) {
+    int compositor = 1, seat = 1, data_device_manager = 1, subcompositor = 1, option;
+    while ((option = getopt(argc, argv, "+c:s:d:nw:")) != -1) {
         if (option == 'c')
             compositor = atoi(optarg);
         else if (option == 's')
             seat = atoi(optarg);
         else if (option == 'd')
             data_device_manager = atoi(optarg);
+        else if (option == 'n')
+            subcompositor = 0;
+        else if (option == 'w')
+            close_nth = atoi(optarg);
         else
             return 2;
     }
@@ -205,7 +219,9 @@ int main(int argc, char** argv) {
     wl_global_create(display, &wl_seat_interface, seat, (void*)&wl_seat_interface, bind);
     wl_global_create(display, &wl_data_device_manager_interface, data_device_manager,
                      (void*)&wl_data_device_manager_interface, bind);
-    wl_global_create(display, &wl_output_interface, 1, (void*)&wl_output_interface, bind);
+    wl_global_create(display, &wl_output_interface, 2, (void*)&wl_output_interface, bind);
+    if (subcompositor)
+        wl_global_create(display, &wl_subcompositor_interface, 1, (void*)&wl_subcompositor_interface, bind);
     wl_display_add_protocol_logger(display, watch, NULL);
 
     const pid_t child = fork();
@@ -218,11 +234,12 @@ int main(int argc, char** argv) {
     struct wl_event_loop* loop = wl_display_get_event_loop(display);
     const double start = now();
     int status = -1, closed = 0;
-    while (now() - start < 20) {
+    const double limit = close_nth > 1 ? 60 : 20;
+    while (now() - start < limit) {
         wl_event_loop_dispatch(loop, 100);
         wl_display_flush_clients(display);
-        if (pictures > 0 && !closed && first_toplevel != NULL && now() - first_picture > 1) {
-            wl_resource_post_event(first_toplevel, XDG_TOPLEVEL_CLOSE);
+        if (!closed && target != NULL && now() - target_shown > 1) {
+            wl_resource_post_event(target, XDG_TOPLEVEL_CLOSE);
             wl_display_flush_clients(display);
             closed = 1;
         }
@@ -236,13 +253,15 @@ int main(int argc, char** argv) {
     wl_display_destroy_clients(display);
     wl_display_destroy(display);
 
-    printf("offered wl_compositor %d, wl_seat %d, wl_data_device_manager %d; %d picture(s); %s; %s\n",
-           compositor, seat, data_device_manager, pictures,
-           protocol_error[0] ? protocol_error : "no protocol error",
-           status == -1        ? "the program did not end within 20 s"
-           : WIFEXITED(status) ? (WEXITSTATUS(status) == 0 ? "the program ended with status 0"
-                                                           : "the program ended with a non-zero status")
-                               : "the program was killed by a signal");
+    printf(
+        "offered wl_compositor %d, wl_seat %d, wl_data_device_manager %d; %d window(s) shown, %d picture(s); "
+        "%s; %s\n",
+        compositor, seat, data_device_manager, shown, pictures,
+        protocol_error[0] ? protocol_error : "no protocol error",
+        status == -1        ? "the program did not end in time"
+        : WIFEXITED(status) ? (WEXITSTATUS(status) == 0 ? "the program ended with status 0"
+                                                        : "the program ended with a non-zero status")
+                            : "the program was killed by a signal");
     const int ok = protocol_error[0] == '\0' && pictures > 0 && closed && status != -1 && WIFEXITED(status) &&
                    WEXITSTATUS(status) == 0;
     return ok ? 0 : 1;

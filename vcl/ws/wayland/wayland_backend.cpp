@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "vcl/ws/linux/program_name.h"
 #include "vcl/ws/wayland/form_window.h"
@@ -64,7 +65,10 @@ void WaylandBackend::PaintDirtyWindows() {
     }
 }
 
-bool WaylandBackend::DispatchPending() { return wl_display_dispatch_pending(connection_.display()) > 0; }
+bool WaylandBackend::DispatchPending() {
+    const bool byDecorations = std::exchange(dispatchedByDecorations_, false);
+    return wl_display_dispatch_pending(connection_.display()) > 0 || byDecorations;
+}
 
 linux_ws::Flushed WaylandBackend::Flush() {
     if (wl_display_flush(connection_.display()) >= 0) return linux_ws::Flushed::All;
@@ -72,9 +76,37 @@ linux_ws::Flushed WaylandBackend::Flush() {
 }
 
 bool WaylandBackend::FinishWait(bool readable) {
+    if (libdecor* decorations = connection_.clientDecorations()) {
+        wl_display_cancel_read(connection_.display());
+        if (!readable) return true;
+        const int dispatched = libdecor_dispatch(decorations, 0);
+        dispatchedByDecorations_ = dispatched > 0;
+        return dispatched >= 0;
+    }
     if (readable) return wl_display_read_events(connection_.display()) >= 0;
     wl_display_cancel_read(connection_.display());
     return true;
+}
+
+int WaylandBackend::DecorationsFd() const {
+    libdecor* decorations = connection_.clientDecorations();
+    if (decorations == nullptr) return -1;
+    const int own = libdecor_get_fd(decorations);
+    return own == fd() ? -1 : own;
+}
+
+std::vector<pollfd> WaylandBackend::OtherDescriptors() const {
+    std::vector<pollfd> fds = clipboard_.PendingWrites();
+    if (const int decorations = DecorationsFd(); decorations >= 0) fds.push_back({decorations, POLLIN, 0});
+    return fds;
+}
+
+void WaylandBackend::OnOtherDescriptors(const std::vector<pollfd>& polled) {
+    clipboard_.WriteMore(polled);
+    const int decorations = DecorationsFd();
+    for (const pollfd& fd : polled)
+        if (decorations >= 0 && fd.fd == decorations && (fd.revents & POLLIN))
+            dispatchedByDecorations_ |= libdecor_dispatch(connection_.clientDecorations(), 0) > 0;
 }
 
 // The compositor ends the connection of a client that breaks the protocol.

@@ -24,6 +24,7 @@
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
+#include "vcl/ws/wayland/present_plan.h"
 #include "vcl/ws/wayland/shm_buffer.h"
 #include "vcl/ws/wayland/toplevel_icon.h"
 
@@ -122,12 +123,13 @@ private:
     // The compositor's suggestion taken: the size to paint at. The frame's configure, if it
     // is one, is acked by committing that size as the frame's content.
     void Configure(libdecor_configuration* frameConfiguration = nullptr);
-    ShmBuffer* FreeBuffer(ws::Size size);
     void PutTitle();
     void PutIcon();
-    bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
-    // Repaints the buffer where the window changed or the buffer lags behind, and presents it.
-    void Present(ShmBuffer& buffer, pixman_region32_t* changed);
+    bool dirty() const { return wholeDirty_ || !damage_.empty(); }
+    // Paints the buffer where the plan says, and hands it to the compositor with the damage.
+    void Present(ShmBuffer& buffer, const PresentPlan& plan);
+    // The damage in the surface's units, for a compositor that takes no buffer damage.
+    void DamageSurface(const Region& damage, ws::Size pixels);
 
     Kind kind_;
     Proxy<wl_surface> surface_;
@@ -148,7 +150,7 @@ private:
     bool answered_ = false;  // the first configure of the role has come
     bool presented_ = false;
     bool wholeDirty_ = true;
-    pixman_region32_t damage_;  // buffer pixels waiting to be repainted, besides wholeDirty_
+    Region damage_;  // buffer pixels waiting to be repainted, besides wholeDirty_
     ws::Size suggested_;
     bool suggestedMaximized_ = false;
     ws::Size size_;           // logical

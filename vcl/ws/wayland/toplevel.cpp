@@ -77,20 +77,20 @@ void Toplevel::Configure(libdecor_configuration* frameConfiguration) {
     if (!dirty()) wl_surface_commit(surface());
 }
 
-Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
-    : context_(context), events_(events), kind_(kind) {
-    surface_.reset(wl_compositor_create_surface(context.connection.compositor()));
+Toplevel::Toplevel(Kind kind, const SharedByWindows& shared, ws::WindowEvents& events)
+    : shared_(shared), events_(events), kind_(kind) {
+    surface_.reset(wl_compositor_create_surface(shared.connection.compositor()));
     // At a whole scale the buffer's scale is exact, and mutter 48 at times put a dialog that had a
     // viewport in the output's corner (6 runs of 18, none of 8 without): a viewport only where
     // the scale is fractional.
-    if (wp_viewporter* viewporter = context.connection.viewporter(); viewporter && scale120() % 120 != 0)
+    if (wp_viewporter* viewporter = shared.connection.viewporter(); viewporter && scale120() % 120 != 0)
         viewport_.reset(wp_viewporter_get_viewport(viewporter, surface()));
-    context_.windows.Add(this);
+    shared_.windows.Add(this);
 }
 
 Toplevel::~Toplevel() {
-    context_.windows.Remove(this);
-    if (kind_ == Kind::Dialog) context_.windows.MarkCaptionsUnderMessages();
+    shared_.windows.Remove(this);
+    if (kind_ == Kind::Dialog) shared_.windows.MarkCaptionsUnderMessages();
     UnmapRole();
     viewport_.reset();  // before its surface
 }
@@ -109,7 +109,7 @@ xdg_toplevel* Toplevel::role() const {
 void Toplevel::SetTitle(const std::string& utf8) {
     title_.text = utf8;
     PutTitle();
-    context_.windows.MarkCaptionsUnderMessages();
+    shared_.windows.MarkCaptionsUnderMessages();
 }
 
 void Toplevel::SetIcon(const ws::Image& icon) {
@@ -119,7 +119,7 @@ void Toplevel::SetIcon(const ws::Image& icon) {
 
 void Toplevel::PutIcon() {
     if (role() != nullptr && icon_.width > 0)
-        roleIcon_ = std::make_unique<ToplevelIcon>(context_.connection, role(), icon_);
+        roleIcon_ = std::make_unique<ToplevelIcon>(shared_.connection, role(), icon_);
 }
 
 void Toplevel::MarkCaption(bool marked) {
@@ -139,10 +139,10 @@ void Toplevel::MapRole(bool clientSideDecorations) {
     answered_ = false;
     MarkDirty();
     if (clientSideDecorations) {
-        if (libdecor* decorations = context_.connection.clientDecorations()) {
+        if (libdecor* decorations = shared_.connection.clientDecorations()) {
             frame_ = libdecor_decorate(decorations, surface(), &frameInterface, this);
             libdecor_frame_set_title(frame_, title_.Shown().c_str());
-            libdecor_frame_set_app_id(frame_, context_.appId.c_str());
+            libdecor_frame_set_app_id(frame_, shared_.appId.c_str());
             PutIcon();
             libdecor_frame_unset_capabilities(
                 frame_, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_MINIMIZE |
@@ -152,12 +152,12 @@ void Toplevel::MapRole(bool clientSideDecorations) {
             return;
         }
     }
-    xdgSurface_.reset(xdg_wm_base_get_xdg_surface(context_.connection.shell(), surface()));
+    xdgSurface_.reset(xdg_wm_base_get_xdg_surface(shared_.connection.shell(), surface()));
     xdg_surface_add_listener(xdgSurface_.get(), &kSurfaceListener, this);
     toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
     xdg_toplevel_add_listener(toplevel_.get(), &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_.get(), title_.Shown().c_str());
-    xdg_toplevel_set_app_id(toplevel_.get(), context_.appId.c_str());
+    xdg_toplevel_set_app_id(toplevel_.get(), shared_.appId.c_str());
     PutIcon();
     SetUpRole();
     wl_surface_commit(surface());
@@ -181,14 +181,14 @@ void Toplevel::UnmapRole() {
 }
 
 void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
-    zxdg_decoration_manager_v1* manager = context_.connection.decorationManager();
+    zxdg_decoration_manager_v1* manager = shared_.connection.decorationManager();
     if (manager == nullptr || !toplevel_) return;
     decoration_.reset(zxdg_decoration_manager_v1_get_toplevel_decoration(manager, toplevel_.get()));
     zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), mode);
 }
 
 bool Toplevel::SetModal() {
-    xdg_wm_dialog_v1* dialogs = context_.connection.BindDialogs();
+    xdg_wm_dialog_v1* dialogs = shared_.connection.BindDialogs();
     if (dialogs == nullptr || role() == nullptr) return false;
     dialog_.reset(xdg_wm_dialog_v1_get_xdg_dialog(dialogs, role()));
     xdg_dialog_v1_set_modal(dialog_.get());
@@ -228,14 +228,14 @@ void Toplevel::PaintIfDirty() {
     damage_.Clear();
     if (plan.damage.empty()) return;
     auto& chosen = buffers_[static_cast<std::size_t>(plan.buffer)];
-    if (plan.make) chosen = std::make_unique<ShmBuffer>(context_.connection.shm(), input.size);
+    if (plan.make) chosen = std::make_unique<ShmBuffer>(shared_.connection.shm(), input.size);
     for (std::size_t i = 0; i < buffers_.size(); ++i)
         if (buffers_[i]) buffers_[i]->stale() = plan.staleAfter[i];
     Present(*chosen, plan);
 }
 
 void Toplevel::Present(ShmBuffer& buffer, const PresentPlan& plan) {
-    PaintClipped(buffer.picture(), plan.repaint, opacity_, context_.glyphs,
+    PaintClipped(buffer.picture(), plan.repaint, opacity_, shared_.glyphs,
                  [this](PixelCanvas& canvas) { Paint(canvas); });
     // Below its version the buffer's scale is 1, which Scale120 then paints at.
     const bool scales = Has(surface(), WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION);

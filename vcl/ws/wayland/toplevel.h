@@ -39,8 +39,9 @@ class Toplevel;
 // The backend's live windows, found by surface.
 using WindowList = linux_ws::WindowList<Toplevel>;
 
-// What a window needs of the backend.
-struct Context {
+// What the backend shares with each of its windows: the connection, the text layer, the list of
+// live windows, the app id the compositor knows the program by.
+struct SharedByWindows {
     Connection& connection;
     text::FontLibrary& fonts;
     text::GlyphCache& glyphs;
@@ -85,7 +86,7 @@ public:
     void PaintIfDirty();
 
 protected:
-    Toplevel(Kind kind, const Context& context, ws::WindowEvents& events);
+    Toplevel(Kind kind, const SharedByWindows& shared, ws::WindowEvents& events);
 
     // Gives the surface its role with the title, app id and what SetUpRole adds, and commits
     // without a buffer; the compositor answers with a configure. With client-side decorations
@@ -95,7 +96,7 @@ protected:
     // The whole window waits to be repainted.
     void MarkDirty() { wholeDirty_ = true; }
     bool enabled() const { return enabled_; }
-    int scale120() const { return context_.connection.Scale120(); }
+    int scale120() const { return shared_.connection.Scale120(); }
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
     virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
     virtual void SetUpRole() {}
@@ -111,7 +112,7 @@ protected:
     void FixSize(ws::Size size);
     virtual void Paint(PixelCanvas& canvas) = 0;
 
-    Context context_;
+    SharedByWindows shared_;
     ws::WindowEvents& events_;
     double pointerX_ = 0, pointerY_ = 0;  // buffer pixels
 

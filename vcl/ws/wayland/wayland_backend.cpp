@@ -37,7 +37,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateAppWindow(ws::WindowEvents& ev
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
     return std::make_unique<FormWindow>(
-        Context{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()},
+        SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()},
         static_cast<AppWindow&>(owner), events);
 }
 
@@ -47,7 +47,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
     if (parent == nullptr || !parent->shown()) parent = windows_.VisibleForm();
     auto window = std::make_unique<MessageWindow>(
-        Context{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
+        SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
         PixelsPerInch(), events);
     wl_display_flush(connection_.display());
     return window;

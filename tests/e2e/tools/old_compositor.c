@@ -2,11 +2,14 @@
  * wl_data_device_manager at version 1 (or those given), wl_shm, xdg_wm_base, wl_subcompositor
  * (without -n) and one wl_output (version 2, the oldest libdecor's plugins take).
  * It runs the program given on its socket, configures its toplevels, releases their buffers,
- * and closes the first toplevel (or the -w Nth) a second after it showed a picture. libwayland-server ends a
- * client that sends a request its object's version lacks, with a protocol error: that, a program
- * that never shows a picture, or one that does not end with status 0 once closed, is a failure.
+ * and closes the first toplevel (or the -w Nth) a second after it showed a picture.
+ * libwayland-server ends a client that sends a request its object's version lacks, with a
+ * protocol error: that, a program that never shows a picture, or one that does not end with
+ * status 0 once closed, is a failure. With -e the compositor ends the program with that error
+ * itself instead of closing the window: the program must then end with a non-zero status.
  *
- * Usage: old_compositor [-c COMPOSITOR] [-s SEAT] [-d DATA_DEVICE_MANAGER] [-n] [-w N] PROGRAM [ARGS...]
+ * Usage: old_compositor [-c COMPOSITOR] [-s SEAT] [-d DATA_DEVICE_MANAGER] [-n] [-w N] [-e]
+ *        PROGRAM [ARGS...]
  * (versions). XDG_RUNTIME_DIR must name a folder of the caller's. Prints what it saw; exit
  * status 0 on success. */
 #define _GNU_SOURCE
@@ -37,6 +40,7 @@ static char protocol_error[512];
 static int pictures;        /* buffers committed to toplevels */
 static int shown;           /* toplevels that have been given one */
 static int close_nth = 1;   /* the toplevel to close, in the order they were shown */
+static int refuse;          /* instead of closing it, end the client as for an unknown request */
 static double target_shown; /* when it was, seconds */
 static struct wl_resource* target;
 static uint32_t serial = 1;
@@ -189,7 +193,7 @@ static void watch(void* data, enum wl_protocol_logger_type direction,
 
 int main(int argc, char** argv) {
     int compositor = 1, seat = 1, data_device_manager = 1, subcompositor = 1, option;
-    while ((option = getopt(argc, argv, "+c:s:d:nw:")) != -1) {
+    while ((option = getopt(argc, argv, "+c:s:d:nw:e")) != -1) {
         if (option == 'c')
             compositor = atoi(optarg);
         else if (option == 's')
@@ -198,6 +202,8 @@ int main(int argc, char** argv) {
             data_device_manager = atoi(optarg);
         else if (option == 'n')
             subcompositor = 0;
+        else if (option == 'e')
+            refuse = 1;
         else if (option == 'w')
             close_nth = atoi(optarg);
         else
@@ -239,7 +245,12 @@ int main(int argc, char** argv) {
         wl_event_loop_dispatch(loop, 100);
         wl_display_flush_clients(display);
         if (!closed && target != NULL && now() - target_shown > 1) {
-            wl_resource_post_event(target, XDG_TOPLEVEL_CLOSE);
+            if (refuse) /* What libwayland-server says of a request above an object's version. */
+                wl_resource_post_error(wl_client_get_object(wl_resource_get_client(target), 1),
+                                       WL_DISPLAY_ERROR_INVALID_METHOD,
+                                       "invalid method 8 (since 1 < 3), object wl_surface");
+            else
+                wl_resource_post_event(target, XDG_TOPLEVEL_CLOSE);
             wl_display_flush_clients(display);
             closed = 1;
         }
@@ -262,7 +273,9 @@ int main(int argc, char** argv) {
         : WIFEXITED(status) ? (WEXITSTATUS(status) == 0 ? "the program ended with status 0"
                                                         : "the program ended with a non-zero status")
                             : "the program was killed by a signal");
-    const int ok = protocol_error[0] == '\0' && pictures > 0 && closed && status != -1 && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0;
+    const int ended = status != -1 && WIFEXITED(status);
+    const int ok =
+        refuse ? closed && ended && WEXITSTATUS(status) != 0
+               : protocol_error[0] == '\0' && pictures > 0 && closed && ended && WEXITSTATUS(status) == 0;
     return ok ? 0 : 1;
 }

@@ -109,13 +109,16 @@ void WaylandBackend::OnOtherDescriptors(const std::vector<pollfd>& polled) {
             dispatchedByDecorations_ |= libdecor_dispatch(connection_.clientDecorations(), 0) > 0;
 }
 
-// The compositor ends the connection of a client that breaks the protocol.
+// The compositor ends the connection of a client that breaks the protocol. libwayland-client
+// tells an error of an object as EPROTO, one the display raises itself (a request unknown to an
+// object's version, an unknown object) as EINVAL, ENOMEM or EFAULT, with the display as the
+// interface; a connection that only closed has none.
 std::string WaylandBackend::TakeError() {
     if (std::string broken = Connection::TakeDecorationError(); !broken.empty()) return broken;
-    if (wl_display_get_error(connection_.display()) != EPROTO) return {};
     const wl_interface* interface = nullptr;
     uint32_t id = 0;
     const uint32_t code = wl_display_get_protocol_error(connection_.display(), &interface, &id);
+    if (wl_display_get_error(connection_.display()) != EPROTO && interface == nullptr) return {};
     return "Wayland protocol error " + std::to_string(code) + " on " +
            (interface != nullptr ? interface->name : "?") + "@" + std::to_string(id);
 }

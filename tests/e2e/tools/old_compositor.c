@@ -4,9 +4,11 @@
  * It runs the program given on its socket, configures its toplevels, releases their buffers,
  * and closes the first toplevel (or the -w Nth) a second after it showed a picture.
  * libwayland-server ends a client that sends a request its object's version lacks, with a
- * protocol error: that, a program that never shows a picture, or one that does not end with
- * status 0 once closed, is a failure. With -e the compositor ends the program with that error
- * itself instead of closing the window: the program must then end with a non-zero status.
+ * protocol error: that, a program that never shows a picture, one that waits for a roundtrip
+ * once it has shown one (it would dispatch events in the middle of its work), or one that does
+ * not end with status 0 once closed, is a failure. With -e the compositor ends the program with
+ * that error itself instead of closing the window: the program must then end with a non-zero
+ * status.
  *
  * Usage: old_compositor [-c COMPOSITOR] [-s SEAT] [-d DATA_DEVICE_MANAGER] [-n] [-w N] [-e]
  *        PROGRAM [ARGS...]
@@ -37,6 +39,7 @@ struct surface_state {
 };
 
 static char protocol_error[512];
+static int late_roundtrips; /* asked after the first picture, when the program waits for nothing */
 static int pictures;        /* buffers committed to toplevels */
 static int shown;           /* toplevels that have been given one */
 static int close_nth = 1;   /* the toplevel to close, in the order they were shown */
@@ -178,10 +181,13 @@ static void bind(struct wl_client* client, void* data, uint32_t version, uint32_
     }
 }
 
-/* A protocol error is an event on the client's display object. */
+/* A protocol error is an event on the client's display object; a roundtrip, a sync request on it. */
 static void watch(void* data, enum wl_protocol_logger_type direction,
                   const struct wl_protocol_logger_message* m) {
     (void)data;
+    if (direction == WL_PROTOCOL_LOGGER_REQUEST && pictures > 0 && strcmp(m->message->name, "sync") == 0 &&
+        strcmp(wl_resource_get_class(m->resource), "wl_display") == 0)
+        ++late_roundtrips;
     if (direction != WL_PROTOCOL_LOGGER_EVENT || strcmp(m->message->name, "error") != 0 ||
         strcmp(wl_resource_get_class(m->resource), "wl_display") != 0 || protocol_error[0] != '\0')
         return;
@@ -265,17 +271,17 @@ int main(int argc, char** argv) {
     wl_display_destroy(display);
 
     printf(
-        "offered wl_compositor %d, wl_seat %d, wl_data_device_manager %d; %d window(s) shown, %d picture(s); "
-        "%s; %s\n",
-        compositor, seat, data_device_manager, shown, pictures,
+        "offered wl_compositor %d, wl_seat %d, wl_data_device_manager %d; %d window(s) shown, %d picture(s), "
+        "%d roundtrip(s) after the first; %s; %s\n",
+        compositor, seat, data_device_manager, shown, pictures, late_roundtrips,
         protocol_error[0] ? protocol_error : "no protocol error",
         status == -1        ? "the program did not end in time"
         : WIFEXITED(status) ? (WEXITSTATUS(status) == 0 ? "the program ended with status 0"
                                                         : "the program ended with a non-zero status")
                             : "the program was killed by a signal");
     const int ended = status != -1 && WIFEXITED(status);
-    const int ok =
-        refuse ? closed && ended && WEXITSTATUS(status) != 0
-               : protocol_error[0] == '\0' && pictures > 0 && closed && ended && WEXITSTATUS(status) == 0;
+    const int ok = refuse ? closed && ended && WEXITSTATUS(status) != 0
+                          : protocol_error[0] == '\0' && pictures > 0 && late_roundtrips == 0 && closed &&
+                                ended && WEXITSTATUS(status) == 0;
     return ok ? 0 : 1;
 }

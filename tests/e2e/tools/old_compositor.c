@@ -54,7 +54,7 @@ static double now(void) {
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
-static int dispatch(const void* implementation, void* target, uint32_t opcode,
+static int dispatch(const void* implementation, void* object, uint32_t opcode,
                     const struct wl_message* message, union wl_argument* args);
 
 static void forget_state(struct wl_resource* resource) {
@@ -116,11 +116,11 @@ static void commit(struct wl_client* client, struct surface_state* state) {
 
 /* Every request of every object: objects made are answered by the same dispatcher at their
  * parent's version; the few that matter to a client's showing a window are acted on. */
-static int dispatch(const void* implementation, void* target, uint32_t opcode,
+static int dispatch(const void* implementation, void* object, uint32_t opcode,
                     const struct wl_message* message, union wl_argument* args) {
     (void)implementation;
     (void)opcode;
-    struct wl_resource* resource = target;
+    struct wl_resource* resource = object;
     struct wl_client* client = wl_resource_get_client(resource);
     const int version = wl_resource_get_version(resource);
     const char* class = wl_resource_get_class(resource);

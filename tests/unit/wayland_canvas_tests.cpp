@@ -18,22 +18,18 @@ struct Picture {
         pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4)};
 };
 
-// A frame as the core paints it: the whole client area, then every text and picture on it.
+// A frame as the core paints it: the whole client area, then every text and picture on it,
+// painted as a window's paint does, inside the region that is repainted.
 void PaintFrame(Picture& picture, const ws::Rect& clip, text::GlyphCache& glyphs, const text::Font& font,
                 const std::string& counter) {
-    pixman_region32_t region;
-    pixman_region32_init_rect(&region, clip.left, clip.top, static_cast<unsigned>(clip.width),
-                              static_cast<unsigned>(clip.height));
-    pixman_image_set_clip_region32(picture.image.get(), &region);
-    wayland::PixelCanvas canvas(picture.image.get(), clip, glyphs);
-    canvas.FillRect({0, 0, kWidth, kHeight}, 0x202020);
-    canvas.TextOutUtf8(4, 8, "残り", font, 0x00FF00);
-    canvas.TextOutUtf8(120, 8, counter, font, 0xFF0000);
-    ws::Image skull{3, 2, {0xFFFFFFFF, 0x00123456, 0xFF808080, 0xFF000000, 0xFFFFFFFF, 0x00FFFFFF}};
-    canvas.Draw(200, 40, skull);
-    wayland::ApplyOpacity(picture.image.get(), kOpacity);
-    pixman_image_set_clip_region32(picture.image.get(), nullptr);
-    pixman_region32_fini(&region);
+    wayland::PaintClipped(
+        picture.image.get(), wayland::Region(clip), kOpacity, glyphs, [&](wayland::PixelCanvas& canvas) {
+            canvas.FillRect({0, 0, kWidth, kHeight}, 0x202020);
+            canvas.TextOutUtf8(4, 8, "残り", font, 0x00FF00);
+            canvas.TextOutUtf8(120, 8, counter, font, 0xFF0000);
+            ws::Image skull{3, 2, {0xFFFFFFFF, 0x00123456, 0xFF808080, 0xFF000000, 0xFFFFFFFF, 0x00FFFFFF}};
+            canvas.Draw(200, 40, skull);
+        });
 }
 
 TEST(WaylandCanvas, ARepaintClippedToTheChangedBoxLeavesWhatAWholeRepaintWould) {

@@ -70,6 +70,24 @@ TEST(SurfaceScale, OutputScaleFromPixelsAndLogicalWidth) {
         EXPECT_EQ(OutputScale120(c.pixels, c.logical), c.scale120) << c.pixels << " / " << c.logical;
 }
 
+// Damage told in surface units must cover every buffer pixel that changed: rounded outwards.
+TEST(SurfaceScale, CoveringSpanRoundsOutwards) {
+    struct Case {
+        int from, to, pixels, logical;
+        wayland::Span span;
+    };
+    for (const Case c : {
+             Case{0, 100, 100, 100, {0, 100}},  // scale 1: the same
+             Case{10, 21, 200, 100, {5, 11}},   // scale 2: an odd end takes the next unit
+             Case{11, 20, 200, 100, {5, 10}},   // an odd start the one before
+             Case{1, 2, 125, 100, {0, 2}},      // 1.25: one pixel across two units
+             Case{0, 1280, 1280, 1024, {0, 1024}}, Case{5, 5, 100, 100, {5, 5}},  // nothing
+             Case{0, 10, 0, 100, {0, 0}},                                         // no buffer
+         })
+        EXPECT_EQ(wayland::CoveringSpan(c.from, c.to, c.pixels, c.logical), c.span)
+            << c.from << ".." << c.to << " of " << c.pixels << " shown " << c.logical;
+}
+
 ws::Image Square(int side) {
     return {side, side, std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side, 0xFF000000)};
 }

@@ -115,7 +115,10 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
         // Its only request asks a window's preferred scale, which comes once the window is
         // shown, too late for the layout: the output tells the same scale at once.
         self->fractionalScale_ = true;
+    } else if (which == wl_subcompositor_interface.name) {
+        self->hasSubcompositor_ = true;  // for libdecor, which binds its own
     } else if (which == wl_output_interface.name) {
+        self->oldestOutput_ = std::min(self->oldestOutput_, version);
         auto output = std::make_unique<Output>();
         output->output.reset(Bind<wl_output>(registry, name, &wl_output_interface, version, 2));
         wl_output_add_listener(output->output.get(), &kOutputListener, output.get());
@@ -154,6 +157,7 @@ Connection::Connection() {
     // A viewport alone scales nothing: without fractional scaling the compositor would only
     // stretch a whole-scale picture.
     if (!fractionalScale_) viewporter_.reset();
+    if (!decorationManager_) MakeClientDecorations();
 }
 
 namespace {
@@ -172,18 +176,19 @@ libdecor_interface decorationsInterface = [] {
 
 }  // namespace
 
-libdecor* Connection::ClientDecorations() {
-    if (!clientDecorations_) {
-        try {
-            clientDecorations_.reset(libdecor_new(display(), &decorationsInterface));
-        } catch (const std::runtime_error&) {
-            return nullptr;  // libdecor is not installed: the window goes without a title bar
-        }
-        // Its globals are bound once the compositor has answered: only then does a frame get its
-        // xdg_toplevel at once.
-        if (clientDecorations_) wl_display_roundtrip(display());
+// Made before the first window: its globals are bound once the compositor has answered, and only
+// then does a frame get its xdg_toplevel at once; waiting for that answer later would dispatch
+// the shown windows' events in the middle of what made the frame.
+void Connection::MakeClientDecorations() {
+    // libdecor 0.1's plugins need these, and crash where they find them older or missing.
+    if (!Has(compositor(), 3) || !hasSubcompositor_ || oldestOutput_ < 2) return;
+    try {
+        clientDecorations_.reset(libdecor_new(display(), &decorationsInterface));
+    } catch (const std::runtime_error&) {
+        return;  // libdecor is not installed: windows go without a title bar
     }
-    return clientDecorations_.get();
+    if (clientDecorations_ && wl_display_roundtrip(display()) < 0)
+        throw std::runtime_error("the Wayland compositor closed the connection");
 }
 
 std::string Connection::TakeDecorationError() { return std::exchange(decorationError, {}); }
@@ -229,6 +234,8 @@ xdg_wm_dialog_v1* Connection::BindDialogs() {
 
 int Connection::Scale120() const {
     if (outputs_.empty()) return 120;
+    // A surface below the buffer scale's version shows its buffer at scale 1.
+    if (!viewporter_ && !Has(compositor(), WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)) return 120;
     const Output& output = *outputs_.front();
     if (viewporter_)
         // The longer sides, which a rotated output's mode and logical size still share.

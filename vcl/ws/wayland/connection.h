@@ -1,14 +1,15 @@
 // The connection to the compositor and the globals the program uses: the compositor, shared
 // memory buffers, the xdg shell, the seat, the clipboard's device manager, the decoration
 // manager, GNOME's shell extensions, fractional scaling with the viewporter, toplevel icons and
-// dialogs where offered, and the outputs with their sizes and scales; libdecor's context once a
-// window wants decorations of its own, xdg-activation once there is a launch's token to hand
+// dialogs where offered, and the outputs with their sizes and scales; libdecor's context where the
+// compositor draws no title bars, xdg-activation once there is a launch's token to hand
 // back. Each global is bound at the highest version the program knows, or the compositor's
 // where that is lower; only requests of the bound version are sent.
 #pragma once
 
 #include "vcl/ws/wayland/client_library.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +54,11 @@ public:
     // viewport and buffers of the output's pixels at buffer scale 1. Null elsewhere, where
     // buffers go at the output's whole scale.
     wp_viewporter* viewporter() const { return viewporter_.get(); }
-    // libdecor's context, made on first use (it loads the library and the plugin that draws the
-    // frames); null when libdecor is not installed or cannot work with this compositor.
-    libdecor* ClientDecorations();
+    // libdecor's context, made at start where the compositor offers no decoration manager (it
+    // loads the library and the plugin that draws the frames); null elsewhere, and when libdecor
+    // is not installed or this compositor's versions are too old for it. It is serviced through
+    // libdecor_get_fd and libdecor_dispatch.
+    libdecor* clientDecorations() const { return clientDecorations_.get(); }
     // What libdecor reported as broken, once; empty when nothing was.
     static std::string TakeDecorationError();
 
@@ -63,7 +66,8 @@ public:
     // pixels per logical one. Where the compositor scales fractionally it is the output's pixels
     // over its logical size, the number fractional-scale would tell a window on it (a window
     // hears that only once shown, after the layout that needs it); elsewhere the output's whole
-    // scale.
+    // scale. 120 where the compositor is too old to take a buffer's scale (and does not scale
+    // fractionally): it shows every buffer pixel for a logical one.
     int Scale120() const;
     // The first output's size in logical units (xdg-output's, where offered: with a fractional
     // scale it is not the pixels divided by the scale); empty before the compositor has told it.
@@ -77,6 +81,7 @@ private:
         ws::Size logical;
         int scale = 1;
     };
+    void MakeClientDecorations();
     static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                          uint32_t version);
     static void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -105,6 +110,8 @@ private:
     Proxy<wp_viewporter> viewporter_;
     bool fractionalScale_ = false;  // offered by the compositor
     Proxy<libdecor> clientDecorations_;
+    bool hasSubcompositor_ = false;
+    uint32_t oldestOutput_ = UINT32_MAX;  // the lowest version an output is offered at
     std::vector<std::unique_ptr<Output>> outputs_;
     bool hasArgb8888_ = false;
     uint32_t seatName_ = 0, seatVersion_ = 0;

@@ -1,5 +1,5 @@
-// libdecor, for title bars drawn by the program where the compositor draws none, opened the
-// first time such a title bar is needed: sway, KDE and X11 never load it. Include this in place
+// libdecor, for title bars drawn by the program where the compositor draws none, opened at
+// start where the compositor draws no title bars: sway, KDE and X11 never load it. Include this in place
 // of <libdecor.h>; the libdecor_* calls after it go through the library opened here.
 #pragma once
 
@@ -13,6 +13,7 @@ namespace wayland {
     F(configuration_get_content_size) \
     F(configuration_get_window_state) \
     F(decorate)                       \
+    F(dispatch)                       \
     F(frame_commit)                   \
     F(frame_get_xdg_toplevel)         \
     F(frame_map)                      \
@@ -22,6 +23,7 @@ namespace wayland {
     F(frame_set_title)                \
     F(frame_unref)                    \
     F(frame_unset_capabilities)       \
+    F(get_fd)                         \
     F(new)                            \
     F(state_free)                     \
     F(state_new)                      \
@@ -41,6 +43,7 @@ const DecorLibrary& Decor();
 #define libdecor_configuration_get_content_size wayland::Decor().configuration_get_content_size_
 #define libdecor_configuration_get_window_state wayland::Decor().configuration_get_window_state_
 #define libdecor_decorate wayland::Decor().decorate_
+#define libdecor_dispatch wayland::Decor().dispatch_
 #define libdecor_frame_commit wayland::Decor().frame_commit_
 #define libdecor_frame_get_xdg_toplevel wayland::Decor().frame_get_xdg_toplevel_
 #define libdecor_frame_map wayland::Decor().frame_map_
@@ -50,6 +53,7 @@ const DecorLibrary& Decor();
 #define libdecor_frame_set_title wayland::Decor().frame_set_title_
 #define libdecor_frame_unref wayland::Decor().frame_unref_
 #define libdecor_frame_unset_capabilities wayland::Decor().frame_unset_capabilities_
+#define libdecor_get_fd wayland::Decor().get_fd_
 #define libdecor_new wayland::Decor().new_
 #define libdecor_state_free wayland::Decor().state_free_
 #define libdecor_state_new wayland::Decor().state_new_

@@ -4,8 +4,8 @@
 
 namespace wayland {
 
-FormWindow::FormWindow(const Context& context, AppWindow& owner, ws::WindowEvents& events)
-    : Toplevel(Kind::Form, context, events), owner_(&owner) {
+FormWindow::FormWindow(const SharedByWindows& shared, AppWindow& owner, ws::WindowEvents& events)
+    : Toplevel(Kind::Form, shared, events), owner_(&owner) {
     owner.AddForm(this);
     SetTitle(owner.title());
     if (owner.icon().width > 0) SetIcon(owner.icon());
@@ -61,7 +61,7 @@ bool FormWindow::OnFirstConfigure(bool maximized) {
         xdg_toplevel_set_fullscreen(role(), nullptr);
         return true;
     }
-    fixed_ = context_.connection.OutputSize();
+    fixed_ = shared_.connection.OutputSize();
     if (fixed_.width > 0) FixSize(fixed_);
     return false;
 }
@@ -71,7 +71,7 @@ ws::Size FormWindow::ChooseSize(ws::Size suggested, bool maximized) {
     if (fixed_.width > 0) return fixed_;
     // A compositor that leaves the size to us: the output's for a full-screen window.
     if (maximized || maximized_)
-        if (const ws::Size output = context_.connection.OutputSize(); output.width > 0) return output;
+        if (const ws::Size output = shared_.connection.OutputSize(); output.width > 0) return output;
     return restored_;
 }
 

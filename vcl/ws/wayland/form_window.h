@@ -24,7 +24,7 @@ namespace wayland {
 
 class FormWindow : public Toplevel {
 public:
-    FormWindow(const Context& context, AppWindow& owner, ws::WindowEvents& events);
+    FormWindow(const SharedByWindows& shared, AppWindow& owner, ws::WindowEvents& events);
     ~FormWindow() override;
 
     void ForgetOwner() { owner_ = nullptr; }

@@ -15,11 +15,11 @@ int MaxTextWidth(const Connection& connection) {
 
 }  // namespace
 
-MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& message, Toplevel* parent,
+MessageWindow::MessageWindow(const SharedByWindows& shared, const ws::MessageSpec& message, Toplevel* parent,
                              int pixelsPerInch, ws::WindowEvents& events)
-    : Toplevel(Kind::Dialog, context, events),
-      font_(context.fonts.MessageFont(pixelsPerInch)),
-      layout_(drawn_message::LayOutMessage(message, font_, MaxTextWidth(context.connection), pixelsPerInch)),
+    : Toplevel(Kind::Dialog, shared, events),
+      font_(shared.fonts.MessageFont(pixelsPerInch)),
+      layout_(drawn_message::LayOutMessage(message, font_, MaxTextWidth(shared.connection), pixelsPerInch)),
       parent_(parent),
       input_(layout_, message.defaultButton, events) {
     logicalSize_ = {LogicalLength(layout_.size.width, scale120()),
@@ -28,13 +28,13 @@ MessageWindow::MessageWindow(const Context& context, const ws::MessageSpec& mess
     // The program's icon, where its title bar shows one (kwin's), rather than the compositor's
     // stand-in for a window without one.
     if (parent_ != nullptr) SetIcon(parent_->icon());
-    if (gtk_shell1* shell = context.connection.gtkShell())
+    if (gtk_shell1* shell = shared.connection.gtkShell())
         gtkSurface_.reset(gtk_shell1_get_gtk_surface(shell, surface()));
     Show(ws::WindowState::Normal);
 }
 
 void MessageWindow::SetUpRole() {
-    if (context_.windows.Contains(parent_) && parent_->shown())
+    if (shared_.windows.Contains(parent_) && parent_->shown())
         xdg_toplevel_set_parent(role(), parent_->role());
     FixSize(logicalSize_);
     SetDecoration(ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
@@ -52,7 +52,7 @@ void MessageWindow::Show(ws::WindowState state) {
     if (state == ws::WindowState::Hidden)
         UnmapRole();
     else
-        MapRole(context_.connection.decorationManager() == nullptr);
+        MapRole(shared_.connection.decorationManager() == nullptr);
 }
 
 void MessageWindow::OnPointerButton(bool pressed) {

@@ -18,8 +18,8 @@ namespace wayland {
 class MessageWindow : public Toplevel {
 public:
     // Shown at once.
-    MessageWindow(const Context& context, const ws::MessageSpec& message, Toplevel* parent, int pixelsPerInch,
-                  ws::WindowEvents& events);
+    MessageWindow(const SharedByWindows& shared, const ws::MessageSpec& message, Toplevel* parent,
+                  int pixelsPerInch, ws::WindowEvents& events);
 
     void SetCaption(const AnsiString& caption) override { SetTitle(caption.ToUtf8()); }
     void SetBounds(const ws::Rect&) override {}

@@ -47,6 +47,9 @@ void PixelCanvas::Draw(int x, int y, const ws::Image& image) {
                              image.height);
 }
 
+namespace {
+
+// Multiplies every pixel inside the picture's clip region by alpha / 255.
 void ApplyOpacity(pixman_image_t* picture, std::uint8_t alpha) {
     if (alpha == 255) return;
     const pixman_color_t color = text::PixmanColor(static_cast<std::uint32_t>(alpha) << 24);
@@ -55,6 +58,17 @@ void ApplyOpacity(pixman_image_t* picture, std::uint8_t alpha) {
     // Destination in source: each channel times the source's alpha.
     pixman_image_composite32(PIXMAN_OP_IN_REVERSE, source.get(), nullptr, picture, 0, 0, 0, 0, 0, 0,
                              pixman_image_get_width(picture), pixman_image_get_height(picture));
+}
+
+}  // namespace
+
+void PaintClipped(pixman_image_t* picture, const Region& region, std::uint8_t alpha, text::GlyphCache& glyphs,
+                  const std::function<void(PixelCanvas&)>& paint) {
+    pixman_image_set_clip_region32(picture, region.get());
+    PixelCanvas canvas(picture, region.Bounds(), glyphs);
+    paint(canvas);
+    ApplyOpacity(picture, alpha);
+    pixman_image_set_clip_region32(picture, nullptr);
 }
 
 }  // namespace wayland

@@ -7,10 +7,12 @@
 #include "vcl/ws/text/pixman_library.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "vcl/ws/text/glyph_cache.h"
 #include "vcl/ws/text/text.h"
+#include "vcl/ws/wayland/region.h"
 #include "vcl/ws/window_system.h"
 
 namespace wayland {
@@ -34,7 +36,9 @@ private:
     text::GlyphCache& glyphs_;
 };
 
-// Multiplies every pixel inside the picture's clip region, colour and alpha alike, by alpha / 255.
-void ApplyOpacity(pixman_image_t* picture, std::uint8_t alpha);
+// Paints the picture inside the region only, then takes every pixel painted to the window's
+// opacity (colour and alpha alike times alpha / 255).
+void PaintClipped(pixman_image_t* picture, const Region& region, std::uint8_t alpha, text::GlyphCache& glyphs,
+                  const std::function<void(PixelCanvas&)>& paint);
 
 }  // namespace wayland

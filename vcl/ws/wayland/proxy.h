@@ -17,6 +17,13 @@
 
 namespace wayland {
 
+// Whether the object was bound at a version that has the request (its `since`): a request above
+// it is a protocol error, which ends the connection.
+template <typename T>
+bool Has(T* object, uint32_t since) {
+    return wl_proxy_get_version(reinterpret_cast<wl_proxy*>(object)) >= since;
+}
+
 // The protocol code makes each destructor a static inline function, which a template cannot
 // take as an argument; one overload per kind of object instead.
 struct ProxyDeleter {
@@ -27,10 +34,26 @@ struct ProxyDeleter {
     void operator()(wl_seat* p) const { wl_seat_destroy(p); }
     void operator()(wl_output* p) const { wl_output_destroy(p); }
     void operator()(wl_data_device_manager* p) const { wl_data_device_manager_destroy(p); }
-    void operator()(wl_data_device* p) const { wl_data_device_release(p); }
+    // Objects bound below their release request's version can only be forgotten by the client.
+    void operator()(wl_data_device* p) const {
+        if (Has(p, WL_DATA_DEVICE_RELEASE_SINCE_VERSION))
+            wl_data_device_release(p);
+        else
+            wl_data_device_destroy(p);
+    }
     void operator()(wl_data_source* p) const { wl_data_source_destroy(p); }
-    void operator()(wl_keyboard* p) const { wl_keyboard_release(p); }
-    void operator()(wl_pointer* p) const { wl_pointer_release(p); }
+    void operator()(wl_keyboard* p) const {
+        if (Has(p, WL_KEYBOARD_RELEASE_SINCE_VERSION))
+            wl_keyboard_release(p);
+        else
+            wl_keyboard_destroy(p);
+    }
+    void operator()(wl_pointer* p) const {
+        if (Has(p, WL_POINTER_RELEASE_SINCE_VERSION))
+            wl_pointer_release(p);
+        else
+            wl_pointer_destroy(p);
+    }
     void operator()(wl_surface* p) const { wl_surface_destroy(p); }
     void operator()(wl_buffer* p) const { wl_buffer_destroy(p); }
     void operator()(xdg_wm_base* p) const { xdg_wm_base_destroy(p); }

@@ -49,12 +49,10 @@ ShmBuffer::ShmBuffer(wl_shm* shm, ws::Size size) : size_(size) {
         munmap(pixels_, bytes_);
         throw EOutOfResources(AnsiString::FromUtf8("No memory for a window's picture"));
     }
-    pixman_region32_init_rect(&stale_, 0, 0, static_cast<unsigned>(size.width),
-                              static_cast<unsigned>(size.height));
+    stale_ = Region::All(size);
 }
 
 ShmBuffer::~ShmBuffer() {
-    pixman_region32_fini(&stale_);
     pixman_image_unref(picture_);
     buffer_.reset();
     munmap(pixels_, bytes_);

@@ -1,7 +1,7 @@
 // A buffer in memory shared with the compositor: ARGB8888, premultiplied, in an anonymous
 // file that lives only in memory. The compositor holds it from attach until it releases it.
 // A window keeps its buffers from frame to frame and repaints in each only where it lags behind
-// the window's latest picture.
+// the window's latest picture (see present_plan.h).
 #pragma once
 
 #include "vcl/ws/text/pixman_library.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "vcl/ws/wayland/proxy.h"
+#include "vcl/ws/wayland/region.h"
 #include "vcl/ws/window_system.h"
 
 namespace wayland {
@@ -28,7 +29,8 @@ public:
     // The pixels as a pixman picture.
     pixman_image_t* picture() const { return picture_; }
     // Where the pixels lag behind the window's latest picture: all of them at first.
-    pixman_region32_t* stale() { return &stale_; }
+    Region& stale() { return stale_; }
+    const Region& stale() const { return stale_; }
     bool busy() const { return busy_; }
     // Hands the buffer to the compositor until it releases it.
     void MarkBusy() { busy_ = true; }
@@ -41,7 +43,7 @@ private:
     std::uint32_t* pixels_ = nullptr;
     Proxy<wl_buffer> buffer_;
     pixman_image_t* picture_ = nullptr;
-    pixman_region32_t stale_;
+    Region stale_;
     bool busy_ = false;
 };
 

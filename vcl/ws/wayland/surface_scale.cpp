@@ -23,4 +23,11 @@ int OutputScale120(int pixels, int logical) {
     return static_cast<int>((std::int64_t{pixels} * 120 + logical / 2) / logical);
 }
 
+Span CoveringSpan(int from, int to, int pixels, int logical) {
+    if (pixels <= 0 || logical <= 0) return {0, 0};
+    const std::int64_t start = std::int64_t{from} * logical / pixels,
+                       end = (std::int64_t{to} * logical + pixels - 1) / pixels;
+    return {static_cast<int>(start), static_cast<int>(end)};
+}
+
 }  // namespace wayland

@@ -15,4 +15,12 @@ int LogicalLength(int pixels, int scale120);
 // 0 when either is unknown.
 int OutputScale120(int pixels, int logical);
 
+// The logical units that cover the buffer's pixels [from, to), the buffer being `pixels` long
+// and shown `logical` long: damage for a compositor that takes it in surface units only.
+struct Span {
+    int from, to;
+    bool operator==(const Span&) const = default;
+};
+Span CoveringSpan(int from, int to, int pixels, int logical);
+
 }  // namespace wayland

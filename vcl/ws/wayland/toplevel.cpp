@@ -77,24 +77,22 @@ void Toplevel::Configure(libdecor_configuration* frameConfiguration) {
     if (!dirty()) wl_surface_commit(surface());
 }
 
-Toplevel::Toplevel(Kind kind, const Context& context, ws::WindowEvents& events)
-    : context_(context), events_(events), kind_(kind) {
-    pixman_region32_init(&damage_);
-    surface_.reset(wl_compositor_create_surface(context.connection.compositor()));
+Toplevel::Toplevel(Kind kind, const SharedByWindows& shared, ws::WindowEvents& events)
+    : shared_(shared), events_(events), kind_(kind) {
+    surface_.reset(wl_compositor_create_surface(shared.connection.compositor()));
     // At a whole scale the buffer's scale is exact, and mutter 48 at times put a dialog that had a
     // viewport in the output's corner (6 runs of 18, none of 8 without): a viewport only where
     // the scale is fractional.
-    if (wp_viewporter* viewporter = context.connection.viewporter(); viewporter && scale120() % 120 != 0)
+    if (wp_viewporter* viewporter = shared.connection.viewporter(); viewporter && scale120() % 120 != 0)
         viewport_.reset(wp_viewporter_get_viewport(viewporter, surface()));
-    context_.windows.Add(this);
+    shared_.windows.Add(this);
 }
 
 Toplevel::~Toplevel() {
-    context_.windows.Remove(this);
-    if (kind_ == Kind::Dialog) context_.windows.MarkCaptionsUnderMessages();
+    shared_.windows.Remove(this);
+    if (kind_ == Kind::Dialog) shared_.windows.MarkCaptionsUnderMessages();
     UnmapRole();
     viewport_.reset();  // before its surface
-    pixman_region32_fini(&damage_);
 }
 
 void Toplevel::SetOpacity(std::uint8_t alpha) {
@@ -102,11 +100,7 @@ void Toplevel::SetOpacity(std::uint8_t alpha) {
     MarkDirty();
 }
 
-void Toplevel::Invalidate(const ws::Rect& rect) {
-    if (rect.width > 0 && rect.height > 0)
-        pixman_region32_union_rect(&damage_, &damage_, rect.left, rect.top, static_cast<unsigned>(rect.width),
-                                   static_cast<unsigned>(rect.height));
-}
+void Toplevel::Invalidate(const ws::Rect& rect) { damage_.Add(rect); }
 
 xdg_toplevel* Toplevel::role() const {
     return frame_ != nullptr ? libdecor_frame_get_xdg_toplevel(frame_) : toplevel_.get();
@@ -115,7 +109,7 @@ xdg_toplevel* Toplevel::role() const {
 void Toplevel::SetTitle(const std::string& utf8) {
     title_.text = utf8;
     PutTitle();
-    context_.windows.MarkCaptionsUnderMessages();
+    shared_.windows.MarkCaptionsUnderMessages();
 }
 
 void Toplevel::SetIcon(const ws::Image& icon) {
@@ -125,7 +119,7 @@ void Toplevel::SetIcon(const ws::Image& icon) {
 
 void Toplevel::PutIcon() {
     if (role() != nullptr && icon_.width > 0)
-        roleIcon_ = std::make_unique<ToplevelIcon>(context_.connection, role(), icon_);
+        roleIcon_ = std::make_unique<ToplevelIcon>(shared_.connection, role(), icon_);
 }
 
 void Toplevel::MarkCaption(bool marked) {
@@ -145,10 +139,10 @@ void Toplevel::MapRole(bool clientSideDecorations) {
     answered_ = false;
     MarkDirty();
     if (clientSideDecorations) {
-        if (libdecor* decorations = context_.connection.ClientDecorations()) {
+        if (libdecor* decorations = shared_.connection.clientDecorations()) {
             frame_ = libdecor_decorate(decorations, surface(), &frameInterface, this);
             libdecor_frame_set_title(frame_, title_.Shown().c_str());
-            libdecor_frame_set_app_id(frame_, context_.appId.c_str());
+            libdecor_frame_set_app_id(frame_, shared_.appId.c_str());
             PutIcon();
             libdecor_frame_unset_capabilities(
                 frame_, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_MINIMIZE |
@@ -158,12 +152,12 @@ void Toplevel::MapRole(bool clientSideDecorations) {
             return;
         }
     }
-    xdgSurface_.reset(xdg_wm_base_get_xdg_surface(context_.connection.shell(), surface()));
+    xdgSurface_.reset(xdg_wm_base_get_xdg_surface(shared_.connection.shell(), surface()));
     xdg_surface_add_listener(xdgSurface_.get(), &kSurfaceListener, this);
     toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
     xdg_toplevel_add_listener(toplevel_.get(), &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_.get(), title_.Shown().c_str());
-    xdg_toplevel_set_app_id(toplevel_.get(), context_.appId.c_str());
+    xdg_toplevel_set_app_id(toplevel_.get(), shared_.appId.c_str());
     PutIcon();
     SetUpRole();
     wl_surface_commit(surface());
@@ -187,14 +181,14 @@ void Toplevel::UnmapRole() {
 }
 
 void Toplevel::SetDecoration(zxdg_toplevel_decoration_v1_mode mode) {
-    zxdg_decoration_manager_v1* manager = context_.connection.decorationManager();
+    zxdg_decoration_manager_v1* manager = shared_.connection.decorationManager();
     if (manager == nullptr || !toplevel_) return;
     decoration_.reset(zxdg_decoration_manager_v1_get_toplevel_decoration(manager, toplevel_.get()));
     zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), mode);
 }
 
 bool Toplevel::SetModal() {
-    xdg_wm_dialog_v1* dialogs = context_.connection.BindDialogs();
+    xdg_wm_dialog_v1* dialogs = shared_.connection.BindDialogs();
     if (dialogs == nullptr || role() == nullptr) return false;
     dialog_.reset(xdg_wm_dialog_v1_get_xdg_dialog(dialogs, role()));
     xdg_dialog_v1_set_modal(dialog_.get());
@@ -216,67 +210,61 @@ void Toplevel::OnPointerMotion(double x, double y) {
     pointerY_ = y * scale120() / 120;
 }
 
-ShmBuffer* Toplevel::FreeBuffer(ws::Size size) {
-    for (auto& buffer : buffers_) {
-        if (buffer && buffer->busy()) continue;
-        if (!buffer || buffer->size() != size)
-            buffer = std::make_unique<ShmBuffer>(context_.connection.shm(), size);
-        return buffer.get();
-    }
-    return nullptr;
-}
-
 void Toplevel::PaintIfDirty() {
     if (!shown() || !configured_ || !dirty() || size_.width <= 0 || size_.height <= 0) return;
     const int scale = scale120();
-    const ws::Size size{BufferLength(size_.width, scale), BufferLength(size_.height, scale)};
-    ShmBuffer* buffer = FreeBuffer(size);
-    if (buffer == nullptr) return;                   // painted when the compositor lets one go
-    if (size != presentedSize_) wholeDirty_ = true;  // the compositor keeps nothing of another size
-    pixman_region32_t changed;
-    pixman_region32_init_rect(&changed, 0, 0, static_cast<unsigned>(size.width),
-                              static_cast<unsigned>(size.height));
-    if (!wholeDirty_) pixman_region32_intersect(&changed, &changed, &damage_);
+    PresentInput input{.size = {BufferLength(size_.width, scale), BufferLength(size_.height, scale)},
+                       .presentedSize = presentedSize_,
+                       .whole = wholeDirty_,
+                       .changed = damage_,
+                       .buffers = {}};
+    for (std::size_t i = 0; i < buffers_.size(); ++i)
+        if (const ShmBuffer* buffer = buffers_[i].get())
+            input.buffers[i] = {
+                .made = true, .held = buffer->busy(), .size = buffer->size(), .stale = buffer->stale()};
+    const PresentPlan plan = PlanPresent(input);
+    if (plan.buffer < 0) return;  // painted when the compositor lets one go
     wholeDirty_ = false;
-    pixman_region32_clear(&damage_);
-    if (pixman_region32_not_empty(&changed)) Present(*buffer, &changed);
-    pixman_region32_fini(&changed);
+    damage_.Clear();
+    if (plan.damage.empty()) return;
+    auto& chosen = buffers_[static_cast<std::size_t>(plan.buffer)];
+    if (plan.make) chosen = std::make_unique<ShmBuffer>(shared_.connection.shm(), input.size);
+    for (std::size_t i = 0; i < buffers_.size(); ++i)
+        if (buffers_[i]) buffers_[i]->stale() = plan.staleAfter[i];
+    Present(*chosen, plan);
 }
 
-void Toplevel::Present(ShmBuffer& buffer, pixman_region32_t* changed) {
-    pixman_region32_t repaint;
-    pixman_region32_init(&repaint);
-    pixman_region32_union(&repaint, changed, buffer.stale());
-    const pixman_box32_t* bounds = pixman_region32_extents(&repaint);
-    pixman_image_set_clip_region32(buffer.picture(), &repaint);
-    PixelCanvas canvas(buffer.picture(),
-                       {bounds->x1, bounds->y1, bounds->x2 - bounds->x1, bounds->y2 - bounds->y1},
-                       context_.glyphs);
-    Paint(canvas);
-    ApplyOpacity(buffer.picture(), opacity_);
-    pixman_image_set_clip_region32(buffer.picture(), nullptr);
-    pixman_region32_fini(&repaint);
-    pixman_region32_clear(buffer.stale());
-    for (auto& other : buffers_)
-        if (other && other.get() != &buffer) pixman_region32_union(other->stale(), other->stale(), changed);
-
+void Toplevel::Present(ShmBuffer& buffer, const PresentPlan& plan) {
+    PaintClipped(buffer.picture(), plan.repaint, opacity_, shared_.glyphs,
+                 [this](PixelCanvas& canvas) { Paint(canvas); });
+    // Below its version the buffer's scale is 1, which Scale120 then paints at.
+    const bool scales = Has(surface(), WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION);
     if (viewport_) {
-        wl_surface_set_buffer_scale(surface(), 1);
+        if (scales) wl_surface_set_buffer_scale(surface(), 1);
         if (size_ != viewportSize_) wp_viewport_set_destination(viewport_.get(), size_.width, size_.height);
         viewportSize_ = size_;
-    } else {
+    } else if (scales) {
         wl_surface_set_buffer_scale(surface(), scale120() / 120);
     }
     wl_surface_attach(surface(), buffer.buffer(), 0, 0);
-    int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(changed, &count);
-    for (int i = 0; i < count; ++i)
-        wl_surface_damage_buffer(surface(), boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
-                                 boxes[i].y2 - boxes[i].y1);
+    if (Has(surface(), WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)) {
+        for (const ws::Rect& rect : plan.damage.Rects())
+            wl_surface_damage_buffer(surface(), rect.left, rect.top, rect.width, rect.height);
+    } else {
+        DamageSurface(plan.damage, buffer.size());
+    }
     buffer.MarkBusy();
     wl_surface_commit(surface());
     presented_ = true;
     presentedSize_ = buffer.size();
+}
+
+void Toplevel::DamageSurface(const Region& damage, ws::Size pixels) {
+    for (const ws::Rect& rect : damage.Rects()) {
+        const Span x = CoveringSpan(rect.left, rect.Right(), pixels.width, size_.width),
+                   y = CoveringSpan(rect.top, rect.Bottom(), pixels.height, size_.height);
+        wl_surface_damage(surface(), x.from, y.from, x.to - x.from, y.to - y.from);
+    }
 }
 
 }  // namespace wayland

@@ -24,6 +24,7 @@
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/connection.h"
 #include "vcl/ws/wayland/pixel_canvas.h"
+#include "vcl/ws/wayland/present_plan.h"
 #include "vcl/ws/wayland/shm_buffer.h"
 #include "vcl/ws/wayland/toplevel_icon.h"
 
@@ -38,8 +39,9 @@ class Toplevel;
 // The backend's live windows, found by surface.
 using WindowList = linux_ws::WindowList<Toplevel>;
 
-// What a window needs of the backend.
-struct Context {
+// What the backend shares with each of its windows: the connection, the text layer, the list of
+// live windows, the app id the compositor knows the program by.
+struct SharedByWindows {
     Connection& connection;
     text::FontLibrary& fonts;
     text::GlyphCache& glyphs;
@@ -84,7 +86,7 @@ public:
     void PaintIfDirty();
 
 protected:
-    Toplevel(Kind kind, const Context& context, ws::WindowEvents& events);
+    Toplevel(Kind kind, const SharedByWindows& shared, ws::WindowEvents& events);
 
     // Gives the surface its role with the title, app id and what SetUpRole adds, and commits
     // without a buffer; the compositor answers with a configure. With client-side decorations
@@ -94,7 +96,7 @@ protected:
     // The whole window waits to be repainted.
     void MarkDirty() { wholeDirty_ = true; }
     bool enabled() const { return enabled_; }
-    int scale120() const { return context_.connection.Scale120(); }
+    int scale120() const { return shared_.connection.Scale120(); }
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
     virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
     virtual void SetUpRole() {}
@@ -110,7 +112,7 @@ protected:
     void FixSize(ws::Size size);
     virtual void Paint(PixelCanvas& canvas) = 0;
 
-    Context context_;
+    SharedByWindows shared_;
     ws::WindowEvents& events_;
     double pointerX_ = 0, pointerY_ = 0;  // buffer pixels
 
@@ -122,12 +124,13 @@ private:
     // The compositor's suggestion taken: the size to paint at. The frame's configure, if it
     // is one, is acked by committing that size as the frame's content.
     void Configure(libdecor_configuration* frameConfiguration = nullptr);
-    ShmBuffer* FreeBuffer(ws::Size size);
     void PutTitle();
     void PutIcon();
-    bool dirty() const { return wholeDirty_ || pixman_region32_not_empty(&damage_); }
-    // Repaints the buffer where the window changed or the buffer lags behind, and presents it.
-    void Present(ShmBuffer& buffer, pixman_region32_t* changed);
+    bool dirty() const { return wholeDirty_ || !damage_.empty(); }
+    // Paints the buffer where the plan says, and hands it to the compositor with the damage.
+    void Present(ShmBuffer& buffer, const PresentPlan& plan);
+    // The damage in the surface's units, for a compositor that takes no buffer damage.
+    void DamageSurface(const Region& damage, ws::Size pixels);
 
     Kind kind_;
     Proxy<wl_surface> surface_;
@@ -148,7 +151,7 @@ private:
     bool answered_ = false;  // the first configure of the role has come
     bool presented_ = false;
     bool wholeDirty_ = true;
-    pixman_region32_t damage_;  // buffer pixels waiting to be repainted, besides wholeDirty_
+    Region damage_;  // buffer pixels waiting to be repainted, besides wholeDirty_
     ws::Size suggested_;
     bool suggestedMaximized_ = false;
     ws::Size size_;           // logical

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "vcl/ws/linux/program_name.h"
 #include "vcl/ws/wayland/form_window.h"
@@ -36,7 +37,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateAppWindow(ws::WindowEvents& ev
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
     return std::make_unique<FormWindow>(
-        Context{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()},
+        SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()},
         static_cast<AppWindow&>(owner), events);
 }
 
@@ -46,7 +47,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
     if (parent == nullptr || !parent->shown()) parent = windows_.VisibleForm();
     auto window = std::make_unique<MessageWindow>(
-        Context{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
+        SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
         PixelsPerInch(), events);
     wl_display_flush(connection_.display());
     return window;
@@ -64,7 +65,10 @@ void WaylandBackend::PaintDirtyWindows() {
     }
 }
 
-bool WaylandBackend::DispatchPending() { return wl_display_dispatch_pending(connection_.display()) > 0; }
+bool WaylandBackend::DispatchPending() {
+    const bool byDecorations = std::exchange(dispatchedByDecorations_, false);
+    return wl_display_dispatch_pending(connection_.display()) > 0 || byDecorations;
+}
 
 linux_ws::Flushed WaylandBackend::Flush() {
     if (wl_display_flush(connection_.display()) >= 0) return linux_ws::Flushed::All;
@@ -72,18 +76,49 @@ linux_ws::Flushed WaylandBackend::Flush() {
 }
 
 bool WaylandBackend::FinishWait(bool readable) {
+    if (libdecor* decorations = connection_.clientDecorations()) {
+        wl_display_cancel_read(connection_.display());
+        if (!readable) return true;
+        const int dispatched = libdecor_dispatch(decorations, 0);
+        dispatchedByDecorations_ = dispatched > 0;
+        return dispatched >= 0;
+    }
     if (readable) return wl_display_read_events(connection_.display()) >= 0;
     wl_display_cancel_read(connection_.display());
     return true;
 }
 
-// The compositor ends the connection of a client that breaks the protocol.
+int WaylandBackend::DecorationsFd() const {
+    libdecor* decorations = connection_.clientDecorations();
+    if (decorations == nullptr) return -1;
+    const int own = libdecor_get_fd(decorations);
+    return own == fd() ? -1 : own;
+}
+
+std::vector<pollfd> WaylandBackend::OtherDescriptors() const {
+    std::vector<pollfd> fds = clipboard_.PendingWrites();
+    if (const int decorations = DecorationsFd(); decorations >= 0) fds.push_back({decorations, POLLIN, 0});
+    return fds;
+}
+
+void WaylandBackend::OnOtherDescriptors(const std::vector<pollfd>& polled) {
+    clipboard_.WriteMore(polled);
+    const int decorations = DecorationsFd();
+    for (const pollfd& fd : polled)
+        if (decorations >= 0 && fd.fd == decorations && (fd.revents & POLLIN))
+            dispatchedByDecorations_ |= libdecor_dispatch(connection_.clientDecorations(), 0) > 0;
+}
+
+// The compositor ends the connection of a client that breaks the protocol. libwayland-client
+// tells an error of an object as EPROTO, one the display raises itself (a request unknown to an
+// object's version, an unknown object) as EINVAL, ENOMEM or EFAULT, with the display as the
+// interface; a connection that only closed has none.
 std::string WaylandBackend::TakeError() {
     if (std::string broken = Connection::TakeDecorationError(); !broken.empty()) return broken;
-    if (wl_display_get_error(connection_.display()) != EPROTO) return {};
     const wl_interface* interface = nullptr;
     uint32_t id = 0;
     const uint32_t code = wl_display_get_protocol_error(connection_.display(), &interface, &id);
+    if (wl_display_get_error(connection_.display()) != EPROTO && interface == nullptr) return {};
     return "Wayland protocol error " + std::to_string(code) + " on " +
            (interface != nullptr ? interface->name : "?") + "@" + std::to_string(id);
 }

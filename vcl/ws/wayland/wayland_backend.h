@@ -49,9 +49,14 @@ private:
     linux_ws::Flushed Flush() override;
     bool PrepareToWait() override { return wl_display_prepare_read(connection_.display()) == 0; }
     int fd() const override { return wl_display_get_fd(connection_.display()); }
+    // With libdecor, what comes is read through libdecor_dispatch, which also services what its
+    // plugin waits for, and dispatches what it read: the next DispatchPending counts that. Its
+    // own descriptor, where it has one besides the connection's, is polled with the others.
     bool FinishWait(bool readable) override;
-    std::vector<pollfd> OtherDescriptors() const override { return clipboard_.PendingWrites(); }
-    void OnOtherDescriptors(const std::vector<pollfd>& polled) override { clipboard_.WriteMore(polled); }
+    std::vector<pollfd> OtherDescriptors() const override;
+    void OnOtherDescriptors(const std::vector<pollfd>& polled) override;
+    // libdecor's descriptor where it is not the connection's; -1 otherwise.
+    int DecorationsFd() const;
     std::string TakeError() override;
     void OnIdle() override;
 
@@ -61,6 +66,7 @@ private:
     WindowList windows_;
     std::unique_ptr<Seat> seat_;
     Clipboard clipboard_;
+    bool dispatchedByDecorations_ = false;  // events dispatched by libdecor_dispatch since the loop looked
 };
 
 }  // namespace wayland

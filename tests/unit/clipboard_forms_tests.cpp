@@ -11,7 +11,7 @@ namespace {
 
 std::map<std::string, std::string> FormsOf(const std::string& utf8) {
     std::map<std::string, std::string> forms;
-    for (const ws::ClipboardForm& form : ws::ClipboardForms(utf8)) forms[form.name] = form.bytes;
+    for (const linux_ws::ClipboardForm& form : linux_ws::ClipboardForms(utf8)) forms[form.name] = form.bytes;
     return forms;
 }
 

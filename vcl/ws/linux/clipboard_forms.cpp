@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace ws {
+namespace linux_ws {
 
 namespace {
 
@@ -31,4 +31,4 @@ std::vector<ClipboardForm> ClipboardForms(const std::string& utf8) {
     return forms;
 }
 
-}  // namespace ws
+}  // namespace linux_ws

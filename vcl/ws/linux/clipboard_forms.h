@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ws {
+namespace linux_ws {
 
 struct ClipboardForm {
     std::string name;
@@ -18,4 +18,4 @@ struct ClipboardForm {
 // text/plain: their encoding would be the reader's guess.
 std::vector<ClipboardForm> ClipboardForms(const std::string& utf8);
 
-}  // namespace ws
+}  // namespace linux_ws

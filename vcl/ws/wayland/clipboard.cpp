@@ -44,17 +44,17 @@ Clipboard::Clipboard(Connection& connection, Seat* seat) : connection_(connectio
 
 bool Clipboard::Set(std::string utf8) {
     if (!device_ || seat_->lastSerial() == 0) return false;
-    forms_ = ws::ClipboardForms(utf8);
+    forms_ = linux_ws::ClipboardForms(utf8);
     source_.reset(wl_data_device_manager_create_data_source(connection_.dataDeviceManager()));
     wl_data_source_add_listener(source_.get(), &kSourceListener, this);
-    for (const ws::ClipboardForm& form : forms_) wl_data_source_offer(source_.get(), form.name.c_str());
+    for (const linux_ws::ClipboardForm& form : forms_) wl_data_source_offer(source_.get(), form.name.c_str());
     wl_data_device_set_selection(device_.get(), source_.get(), seat_->lastSerial());
     return true;
 }
 
 // A form never offered is refused by closing the descriptor at once.
 void Clipboard::Send(const char* mimeType, int fd) {
-    const auto form = std::ranges::find(forms_, std::string_view(mimeType), &ws::ClipboardForm::name);
+    const auto form = std::ranges::find(forms_, std::string_view(mimeType), &linux_ws::ClipboardForm::name);
     if (form == forms_.end()) {
         close(fd);
         return;

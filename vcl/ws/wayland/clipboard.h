@@ -40,7 +40,7 @@ private:
     Seat* seat_;
     Proxy<wl_data_device> device_;
     Proxy<wl_data_source> source_;
-    std::vector<ws::ClipboardForm> forms_;
+    std::vector<linux_ws::ClipboardForm> forms_;
     ClipboardTransfers transfers_;
 };
 

@@ -31,7 +31,7 @@ bool Clipboard::Set(std::string utf8, Time time) {
     XSetSelectionOwner(display, connection_.atoms().CLIPBOARD, window(), time);
     if (XGetSelectionOwner(display, connection_.atoms().CLIPBOARD) != window()) return false;
     forms_.clear();
-    for (ws::ClipboardForm& form : ws::ClipboardForms(utf8))
+    for (linux_ws::ClipboardForm& form : linux_ws::ClipboardForms(utf8))
         forms_.push_back({XInternAtom(display, form.name.c_str(), False), std::move(form.bytes)});
     time_ = time;
     return true;

@@ -134,6 +134,7 @@ _xlib.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
 _xlib.XkbUseExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
 _xlib.XkbGetState.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
 _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_xlib.XkbBell.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 XKB_USE_CORE_KBD = 0x100
 _xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
 _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -153,6 +154,9 @@ CLIENT_MESSAGE = 33
 SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
 XA_ATOM, XA_CARDINAL, XA_PIXMAP = 4, 6, 20
 PROP_MODE_REPLACE, RETAIN_PERMANENT = 0, 1
+
+# The name of the bell the tests ring to mark a point in the bells bellcount reports.
+MARK_BELL = "KIKEN_E2E_MARK"
 
 DESKTOP_GREY = 0x80  # the desktop's colour under a window manager: grey 128
 DOCK_HEIGHT, DOCK_BLUE = 40, 0x0000FF
@@ -499,6 +503,20 @@ class Session:
             state = (ctypes.c_ubyte * 32)()  # XkbStateRec, whose first member is the group
             _xlib.XkbGetState(display, XKB_USE_CORE_KBD, state)
             return state[0]
+
+    def bells_before_mark(self, lines):
+        """How many of the bells bellcount reports (lines, as its reader thread fills it) the
+        server rang before now: a bell of its own is rung as a mark, and they are counted up to
+        it. Bells the program asks for once it has handled an event are counted only after
+        something that came of a later event was seen."""
+        is_mark = lambda line: line.split()[2:] == [MARK_BELL]  # noqa: E731
+        marks = sum(map(is_mark, list(lines)))
+        with self._connection() as display:
+            _xlib.XkbBell(display, 0, 0, _xlib.XInternAtom(display, MARK_BELL.encode(), 0))
+            _xlib.XSync(display, 0)
+        marked = wait_until(lambda: [i for i, line in enumerate(list(lines)) if is_mark(line)][marks:], 5,
+                            "the bell rung as a mark")
+        return marked[0] - marks
 
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])

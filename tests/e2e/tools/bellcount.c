@@ -1,5 +1,6 @@
 /* Counts XKB bell events on a display: prints one line "bell <milliseconds since start>" per
- * bell, and the bell's name after it where it has one, flushed at once, until killed. With -s it rings one bell itself first (a self-test). */
+ * bell, and the bell's name after it where it has one, flushed at once, until killed. With -s
+ * it rings one bell itself first (a self-test). */
 #include <X11/XKBlib.h>
 #include <stdio.h>
 #include <string.h>

@@ -12,7 +12,8 @@ import subprocess
 from pathlib import Path
 
 import processes
-from harness import BIN, KIKEN, ROOT, Failure, Picture, ScenarioProcesses, check, claim_display, stop_process, wait_until
+from harness import (BIN, KIKEN, ROOT, Failure, Picture, ScenarioProcesses, check, claim_display, stop_process,
+                     wait_until)
 
 SELECTION = BIN / "selection"
 STARTUP_MESSAGES = BIN / "startup_messages"

@@ -393,7 +393,9 @@ class Session(ScenarioProcesses):
     def screenshot(self, label=None):
         self.shots += 1
         png = self.dir / f"{label or 'shot'}-{self.shots}.png"
-        subprocess.run(["import", "-window", "root", str(png)], env=self.env, check=True, capture_output=True)
+        # Silent: import rings the bell around its grab, which a count of the program's bells would take in.
+        subprocess.run(["import", "-silent", "-window", "root", str(png)], env=self.env, check=True,
+                       capture_output=True)
         return Picture(png, (self.width, self.height))
 
     def clipboard(self, target="UTF8_STRING"):

@@ -4,16 +4,50 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "vcl/ws/linux/event_loop.h"
 
 namespace {
+
+using std::chrono::milliseconds;
+using TimePoint = ws::TimerQueue::TimePoint;
+
+// Virtual time: a sleep ends at once with the clock moved on to its limit, unless something
+// scripted to happen before then comes first: the clock stops there and it happens.
+class VirtualClock : public linux_ws::Clock {
+public:
+    TimePoint Now() const override { return now_; }
+    int Poll(std::vector<pollfd>& fds, int timeoutMs) override {
+        if (const int ready = poll(fds.data(), fds.size(), 0); ready != 0) return ready;
+        const auto next = happenings_.begin();
+        if (timeoutMs < 0 && next == happenings_.end()) {
+            ADD_FAILURE() << "the loop sleeps for good";
+            return 0;
+        }
+        if (next != happenings_.end() && (timeoutMs < 0 || next->first <= now_ + milliseconds(timeoutMs))) {
+            now_ = std::max(now_, next->first);
+            auto happen = std::move(next->second);
+            happenings_.erase(next);
+            happen();
+            return poll(fds.data(), fds.size(), 0);
+        }
+        now_ += milliseconds(timeoutMs);
+        return 0;
+    }
+    void After(milliseconds delay, std::function<void()> happen) {
+        happenings_.emplace(now_ + delay, std::move(happen));
+    }
+
+private:
+    TimePoint now_{std::chrono::hours(1)};
+    std::multimap<TimePoint, std::function<void()>> happenings_;
+};
 
 class ScriptedSource : public linux_ws::EventSource {
 public:
@@ -26,11 +60,11 @@ public:
     }
 
     std::vector<std::string> journal;
-    bool dirty = false;                  // a paint is due
-    bool awaitsPaint = false;            // a window was just asked to show
-    std::atomic<bool> paintable = true;  // whether the window system lets it be painted yet
+    bool dirty = false;        // a paint is due
+    bool awaitsPaint = false;  // a window was just asked to show
+    bool paintable = true;     // whether the window system lets it be painted yet
     bool connected = true;
-    std::atomic<int> flushesThatWouldBlock = 0;  // the connection takes the requests only after these
+    int flushesThatWouldBlock = 0;  // the connection takes the requests only after these
     std::string error;
 
     bool DispatchPending() override { return false; }
@@ -56,7 +90,7 @@ public:
     }
     std::string TakeError() override { return std::exchange(error, {}); }
     void OnSessionEnd() override { journal.push_back("session end"); }
-    // An event that lets the window be painted comes in, from another thread.
+    // An event that lets the window be painted comes in.
     void Arrive() { (void)!write(pipe_[1], "c", 1); }
 
 private:
@@ -64,7 +98,8 @@ private:
 };
 
 TEST(EventLoop, APaintThatIsDueGoesBeforeTheTickThatIsDue) {
-    linux_ws::EventLoop loop;
+    VirtualClock clock;
+    linux_ws::EventLoop loop(clock);
     ScriptedSource source;
     auto timer = loop.CreateTimer(0, [&] { source.journal.push_back("tick"); });
     source.dirty = true;
@@ -72,63 +107,57 @@ TEST(EventLoop, APaintThatIsDueGoesBeforeTheTickThatIsDue) {
     EXPECT_EQ(source.journal, (std::vector<std::string>{"paint", "tick"}));
 }
 
-using Clock = std::chrono::steady_clock;
-
 TEST(EventLoop, TicksWaitForANewWindowsFirstPicture) {
-    linux_ws::EventLoop loop;
+    VirtualClock clock;
+    linux_ws::EventLoop loop(clock);
     ScriptedSource source;
     auto timer = loop.CreateTimer(0, [&] { source.journal.push_back("tick"); });
     source.dirty = source.awaitsPaint = true;
-    source.paintable = false;         // until the window system configures the window
-    const auto start = Clock::now();  // before the thread's sleep begins
-    std::thread configure([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        source.Arrive();
-    });
+    source.paintable = false;  // until the window system configures the window
+    const auto start = clock.Now();
+    clock.After(milliseconds(100), [&] { source.Arrive(); });
     loop.WaitAndDispatch(source);
-    configure.join();
     EXPECT_EQ(source.journal, (std::vector<std::string>{"paint", "tick"}));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(clock.Now() - start, milliseconds(100));
 }
 
 // A window system that never shows the window must not stop the countdown for good.
 TEST(EventLoop, TicksWaitForAFirstPictureTwoSecondsAtMost) {
-    linux_ws::EventLoop loop;
+    VirtualClock clock;
+    linux_ws::EventLoop loop(clock);
     ScriptedSource source;
     auto timer = loop.CreateTimer(0, [&] { source.journal.push_back("tick"); });
     source.dirty = source.awaitsPaint = true;
     source.paintable = false;
-    const auto start = Clock::now();
+    const auto start = clock.Now();
     loop.WaitAndDispatch(source);
-    const auto waited = Clock::now() - start;
     EXPECT_EQ(source.journal, std::vector<std::string>{"tick"});
-    EXPECT_GE(waited, std::chrono::milliseconds(1990));
-    EXPECT_LT(waited, std::chrono::milliseconds(2500));
+    EXPECT_EQ(clock.Now() - start, milliseconds(2000));
 }
 
 // Requests that would have blocked the connection are not left waiting for the next event or
 // tick: the loop wakes as soon as the connection can take more, and flushes again.
 TEST(EventLoop, RequestsThatDidNotFitGoAsSoonAsTheConnectionTakesThem) {
-    linux_ws::EventLoop loop;
+    VirtualClock clock;
+    linux_ws::EventLoop loop(clock);
     ScriptedSource source;
     auto timer = loop.CreateTimer(500, [&] { source.journal.push_back("tick"); });
     source.dirty = true;
     source.flushesThatWouldBlock = 2;
     int leftAtAnEvent = -1;
-    std::thread event([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    clock.After(milliseconds(200), [&] {
         leftAtAnEvent = source.flushesThatWouldBlock;
         source.Arrive();
     });
     loop.WaitAndDispatch(source);
-    event.join();
     EXPECT_EQ(leftAtAnEvent, 0) << "flushes were tried again only when an event came";
     EXPECT_EQ(source.journal,
               (std::vector<std::string>{"paint", "flush would block", "flush would block", "tick"}));
 }
 
 TEST(EventLoop, AConnectionThatGoesEndsTheSessionQuietly) {
-    linux_ws::EventLoop loop;
+    VirtualClock clock;
+    linux_ws::EventLoop loop(clock);
     ScriptedSource source;
     source.connected = false;
     EXPECT_NO_THROW(loop.WaitAndDispatch(source));
@@ -136,7 +165,8 @@ TEST(EventLoop, AConnectionThatGoesEndsTheSessionQuietly) {
 }
 
 TEST(EventLoop, AnErrorOfOursIsThrownOnceAndTheLoopGoesOn) {
-    linux_ws::EventLoop loop;
+    VirtualClock clock;
+    linux_ws::EventLoop loop(clock);
     ScriptedSource source;
     auto timer = loop.CreateTimer(0, [&] { source.journal.push_back("tick"); });
     source.error = "X protocol error: BadAlloc";
@@ -152,7 +182,8 @@ TEST(EventLoop, AnErrorOfOursIsThrownOnceAndTheLoopGoesOn) {
 
 // Wayland's protocol errors cost the connection: the error goes up, not a quiet session end.
 TEST(EventLoop, AnErrorThatCostTheConnectionIsThrownInsteadOfEndingTheSession) {
-    linux_ws::EventLoop loop;
+    VirtualClock clock;
+    linux_ws::EventLoop loop(clock);
     ScriptedSource source;
     source.connected = false;
     source.error = "Wayland protocol error 2 on wl_surface@3";

@@ -16,16 +16,14 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "wayland"))
-from compositor import KIKEN, Failure, Picture, check, wait_until  # noqa: E402,F401
-from xsession import claim_display, cpu_seconds, stop_process  # noqa: E402
-import debian_root  # noqa: E402
-import processes  # noqa: E402
+import debian_root
+from harness import (KIKEN, Failure, Picture, ScenarioProcesses, check, claim_display, cpu_seconds, stop_process,
+                     wait_until)
+import processes
 
 ROOT = Path(__file__).resolve().parents[3]
 BIN = ROOT / "build" / "linux" / "bin"
@@ -128,7 +126,9 @@ for (let i = 0; i < clients.length; i++) {
 """
 
 
-class Desktop:
+class Desktop(ScenarioProcesses):
+    log_mode = "a"  # the program's runs of one session share its log
+
     def __init__(self, name, user, folder, root=None):
         """name: one of SESSIONS; root: the Debian root of its release (debian_root.ensure), None
         for this machine's sessions. The user is one the root was told of (debian_root.add_user)."""
@@ -164,20 +164,6 @@ class Desktop:
             raise
 
     # --- processes
-    def spawn(self, argv, log, env=None, **kwargs):
-        """Starts a process of the session, as the test user, in a process group of its own; its
-        output goes to log (a name in the session's folder, or a path)."""
-        out = open(log if isinstance(log, Path) else self.dir / f"{log}.log", "a")
-        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
-        process = subprocess.Popen(argv, **user, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def run(self, argv, timeout=20, env=None, **kwargs):
-        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
-        return subprocess.run(argv, **user, env=env or self.env, capture_output=True, timeout=timeout, **kwargs)
-
     def file(self, path):
         """A file of the session's system (/usr/bin/..., in the root where it runs in one)."""
         return (self.root or Path("/")) / str(path).lstrip("/")
@@ -373,8 +359,7 @@ class Desktop:
 
     def start_kiken(self, folder, native):
         """Starts the program; its log goes to folder (the scenario's)."""
-        self.kiken = self.spawn([str(KIKEN)], folder / "kiken.log", env=self.program_env(native))
-        return self.kiken
+        return self.spawn_kiken([str(KIKEN)], folder / "kiken.log", env=self.program_env(native))
 
     def start_yardstick(self, folder, native):
         """Starts a plain program that counts down as the program does, without its class library
@@ -387,12 +372,6 @@ class Desktop:
         if self.kiken and self.kiken.poll() is None:
             stop_process(self.kiken)
 
-    def exit_status(self, timeout):
-        try:
-            return self.kiken.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"kiken still runs {timeout} s later")
-
     # --- what a person sees and does
     def screenshot(self, label, folder=None):
         """The session's output, 1280x800, as shown: the nested compositor's window, or the X
@@ -402,7 +381,7 @@ class Desktop:
         window = str(self.output_window) if self.protocol == "wayland" else "root"
         subprocess.run(["import", "-window", window, str(png)], env=dict(os.environ, DISPLAY=self.host), check=True,
                        capture_output=True, timeout=20)
-        return Picture(png)
+        return Picture(png, tolerance=3)
 
     def key(self, keys):
         """A key or chord typed on the session's keyboard (that of the Xvfb it is nested in)."""

@@ -75,6 +75,16 @@ def stop_group(process, grace=5):
             continue
 
 
+def descriptors(pid):
+    """What the process's open descriptors are, as /proc names them ("pipe:[1234]", a path...)."""
+    found = set()
+    with contextlib.suppress(FileNotFoundError, ProcessLookupError):
+        for fd in Path(f"/proc/{pid}/fd").iterdir():
+            with contextlib.suppress(OSError):  # closed meanwhile
+                found.add(os.readlink(fd))
+    return found
+
+
 def process_group(pid):
     try:
         return int(Path(f"/proc/{pid}/stat").read_bytes().rsplit(b")", 1)[1].split()[2])

@@ -1,5 +1,6 @@
 /* Counts XKB bell events on a display: prints one line "bell <milliseconds since start>" per
- * bell, flushed at once, until killed. With -s it rings one bell itself first (a self-test). */
+ * bell, and the bell's name after it where it has one, flushed at once, until killed. With -s
+ * it rings one bell itself first (a self-test). */
 #include <X11/XKBlib.h>
 #include <stdio.h>
 #include <string.h>
@@ -28,8 +29,11 @@ int main(int argc, char** argv) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == event_base && ((XkbAnyEvent*)&event)->xkb_type == XkbBellNotify) {
-            printf("bell %lld\n", millis() - start);
+            const Atom name = ((XkbBellNotifyEvent*)&event)->name;
+            char* text = name ? XGetAtomName(display, name) : NULL;
+            printf("bell %lld%s%s\n", millis() - start, text ? " " : "", text ? text : "");
             fflush(stdout);
+            if (text) XFree(text);
         }
     }
 }

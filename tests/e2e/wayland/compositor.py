@@ -7,28 +7,20 @@ compositor."""
 
 import contextlib
 import os
-import pwd
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import threading
-import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "x11"))
-from xsession import (BELLCOUNT, BIN, KIKEN, Failure, check, check_no_sanitizer_report,  # noqa: E402,F401
-                      claim_display, group_cpu_seconds, stop_process, wait_until)
-import debian_root  # noqa: E402
-import processes  # noqa: E402
+import debian_root
+import processes
+from harness import (BIN, KIKEN, ROOT, Failure, Picture, ScenarioProcesses, check, claim_display, group_cpu_seconds,
+                     stop_process, wait_until)
 
-ROOT = Path(__file__).resolve().parents[3]
 WIDTH, HEIGHT = 1280, 800
 ACTIVATION_TOKEN = BIN / "activation_token"
-# The test user of this run, made at the suite's start and removed at its end: a name of its own,
-# so that suites run from other checkouts at the same time keep theirs.
-USER_PREFIX = "kiken-wl-"
 # Where a seat's pointer rests, a box of the output: its last pixel.
 POINTER_REST = (WIDTH - 1, HEIGHT - 1, 1, 1)
 
@@ -37,61 +29,7 @@ _lock = threading.Lock()
 _next_socket = int(os.environ.get("KIKEN_E2E_DISPLAY_BASE", 0))
 
 
-def make_user():
-    """The test user the compositors and the sound server run as (they refuse root). Another
-    program changing the user database at the same moment makes useradd fail with the files
-    locked: it is asked again."""
-    name = f"{USER_PREFIX}{os.getpid()}"
-    for _ in range(20):
-        result = subprocess.run(["useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", name],
-                                capture_output=True, text=True)
-        if result.returncode == 0:
-            return pwd.getpwnam(name)
-        time.sleep(0.5)
-    raise Failure(f"useradd {name}: {result.stderr.strip()}")
-
-
-def own_x_socket_folder():
-    """/tmp/.X11-unix as a system makes it: root's, writable by all, sticky. The first X server to
-    start makes it otherwise, as its own user's; an X server of a later run's test user (sway's
-    Xwayland) then refuses it as "not owned by root or us"."""
-    folder = Path("/tmp/.X11-unix")
-    folder.mkdir(mode=0o1777, exist_ok=True)
-    os.chown(folder, 0, 0)
-    os.chmod(folder, 0o1777)
-
-
-def remove_user(user):
-    """None, or why the user could not be removed."""
-    result = subprocess.run(["userdel", user.pw_name], capture_output=True, text=True)
-    return None if result.returncode == 0 else f"userdel {user.pw_name}: {result.stderr.strip()}"
-
-
-class Picture:
-    """A screenshot as raw RGB bytes."""
-
-    def __init__(self, png):
-        self.png = png
-        out = subprocess.run(["identify", "-format", "%w %h", str(png)], check=True, capture_output=True, text=True)
-        self.width, self.height = map(int, out.stdout.split())
-        self.data = subprocess.run(["convert", str(png), "-depth", "8", "rgb:-"], check=True,
-                                   capture_output=True).stdout
-
-    def at(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.data[i:i + 3])
-
-    def pixels(self, box):
-        x0, y0, w, h = box
-        for y in range(max(y0, 0), min(y0 + h, self.height)):
-            for x in range(max(x0, 0), min(x0 + w, self.width)):
-                yield x, y, self.at(x, y)
-
-    def count(self, box, colour, tolerance=3):
-        return sum(1 for _, _, p in self.pixels(box) if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
-
-
-class Session:
+class Session(ScenarioProcesses):
     def __init__(self, name, user, kind, scale=None, sound=False, seat=False, size=(WIDTH, HEIGHT), sway_config="",
                  root=None):
         """sway_config: lines added to sway's configuration. root: a Debian root of another
@@ -128,19 +66,6 @@ class Session:
             raise
 
     # --- processes
-    def spawn(self, argv, log, env=None, **kwargs):
-        """Starts a process of the session, as the test user, in a process group of its own."""
-        out = open(self.dir / f"{log}.log", "w")
-        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
-        process = subprocess.Popen(argv, **user, env=env or self.env, stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def run(self, argv, timeout=20, **kwargs):
-        argv, user = debian_root.as_user(self.root, argv, self.user, self.runtime)
-        return subprocess.run(argv, **user, env=self.env, capture_output=True, timeout=timeout, **kwargs)
-
     def _start_sway(self, scale, size, extra):
         config = self.dir / "sway.config"
         output = f"output HEADLESS-1 resolution {size[0]}x{size[1]} bg #808080 solid_color"
@@ -251,8 +176,7 @@ class Session:
         return recorder
 
     def start_kiken(self, wrapper=(), env=None):
-        self.kiken = self.spawn([*wrapper, str(KIKEN)], "kiken", env=env)
-        return self.kiken
+        return self.spawn_kiken([*wrapper, str(KIKEN)], "kiken", env=env)
 
     def favour(self, *processes):
         """Runs the processes before any other work, where allowed, at the lowest real-time
@@ -263,14 +187,6 @@ class Session:
             for thread in Path(f"/proc/{process.pid}/task").iterdir():
                 with contextlib.suppress(PermissionError, ProcessLookupError):
                     os.sched_setscheduler(int(thread.name), os.SCHED_RR, os.sched_param(1))
-
-    def exit_status(self, timeout):
-        try:
-            status = self.kiken.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"kiken still runs {timeout} s later")
-        check_no_sanitizer_report(self.dir / "kiken.log")
-        return status
 
     def close(self):
         for process in reversed(self.processes):
@@ -289,7 +205,7 @@ class Session:
             check(self.run(["weston-screenshooter"]).returncode == 0, "weston-screenshooter failed")
             made = wait_until(lambda: set(self.runtime.glob("wayland-screenshot-*.png")) - before, 5, "the screenshot")
             shutil.move(str(made.pop()), png)
-        return Picture(png)
+        return Picture(png, tolerance=3)
 
     def press(self, keys):
         """A key, or a chord such as "ctrl+c", pressed on the session's keyboard."""

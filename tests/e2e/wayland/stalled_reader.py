@@ -2,9 +2,10 @@
 """A clipboard reader that never reads: it asks the selection's owner for its text as UTF-8
 through the compositor's data-control protocol (zwlr_data_control_manager_v1, which needs no
 window or focus) and hands it the write end of a pipe already full, which it then never reads.
-An owner that writes with a blocking write() is stuck for good. Prints "asked" once the request
-is sent, then waits to be stopped. Speaks the Wayland wire format itself: only the protocol's
-few requests are needed, and no binding of it is packaged."""
+An owner that writes with a blocking write() is stuck for good. Prints "asked" and the pipe, as
+/proc/<pid>/fd names it, once the request is sent, then waits to be stopped. Speaks the Wayland
+wire format itself: only the protocol's few requests are needed, and no binding of it is
+packaged."""
 
 import os
 import socket
@@ -102,7 +103,7 @@ def main():
     read_end, write_end = full_pipe()
     wl.send(offer, 0, string(MIME), fd=write_end)  # receive
     os.close(write_end)
-    print("asked", flush=True)
+    print(f"asked pipe:[{os.fstat(read_end).st_ino}]", flush=True)  # as /proc/<pid>/fd names it
     while True:  # holds the read end open, unread
         time.sleep(3600)
 

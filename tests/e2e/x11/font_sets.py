@@ -7,9 +7,9 @@ import shutil
 import subprocess
 import time
 
-from xsession import BIN, ROOT, Failure, check  # first: it puts the shared modules on the path
-from glyphs import glyph_problem  # noqa: E402
-from layout import LABELS, SKULL_PLACE  # noqa: E402
+from harness import BIN, ROOT, Failure, check
+from glyphs import glyph_problem
+from layout import LABELS, SKULL_PLACE
 
 FONT_DIRS = {
     "ipa": ["/usr/share/fonts/opentype/ipafont-gothic"],

@@ -9,92 +9,15 @@ import os
 import re
 import shutil
 import subprocess
-import sys
-import threading
-import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "shared"))
-import processes  # noqa: E402
+import processes
+from harness import (BIN, KIKEN, ROOT, Failure, Picture, ScenarioProcesses, check, claim_display, stop_process,
+                     wait_until)
 
-ROOT = Path(__file__).resolve().parents[3]
-BIN = ROOT / "build" / "linux" / "bin"
-# The program under test; KIKEN_EXECUTABLE names another build of it (the sanitized one).
-KIKEN = Path(os.environ.get("KIKEN_EXECUTABLE", BIN / "kiken")).resolve()
-BELLCOUNT = BIN / "bellcount"
 SELECTION = BIN / "selection"
 STARTUP_MESSAGES = BIN / "startup_messages"
 WIDTH, HEIGHT = 1280, 1024
-
-_display_lock = threading.Lock()
-# KIKEN_E2E_DISPLAY_BASE moves the numbers, so that two checkouts can run their suites at once.
-_next_display = 40 + int(os.environ.get("KIKEN_E2E_DISPLAY_BASE", 0))
-
-
-class Failure(AssertionError):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def check_no_sanitizer_report(log):
-    """A sanitized build reports what it found on stderr: any report fails the scenario."""
-    report = re.search(r"^.*(?:Sanitizer|runtime error:).*$", log.read_text(errors="replace"), re.M)
-    check(report is None, f"sanitizer: {report and report.group(0)}")
-
-
-def printed_by_program(log):
-    """What the program wrote on stderr, less the summary of suppressions a sanitized build adds."""
-    return re.sub(r"-+\nSuppressions used:\n.*?-+\n\n?", "", log.read_text(errors="replace"), flags=re.S)
-
-
-def wait_until(condition, timeout, what, step=0.05):
-    """The first true value of condition() within timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(step)
-
-
-def claim_display():
-    """A display number from :40 up that no server holds (its lock file and socket are free)."""
-    global _next_display
-    with _display_lock:
-        while True:
-            n = _next_display
-            _next_display += 1
-            if not Path(f"/tmp/.X{n}-lock").exists() and not Path(f"/tmp/.X11-unix/X{n}").exists():
-                return n
-
-
-class Picture:
-    """A screenshot as raw RGB bytes."""
-
-    def __init__(self, png, width=WIDTH, height=HEIGHT):
-        self.png, self.width, self.height = png, width, height
-        self.data = subprocess.run(["convert", str(png), "-depth", "8", "rgb:-"], check=True,
-                                   capture_output=True).stdout
-        check(len(self.data) == width * height * 3, f"unexpected screenshot size of {png}")
-
-    def at(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.data[i:i + 3])
-
-    def pixels(self, box):
-        x0, y0, w, h = box
-        for y in range(max(y0, 0), min(y0 + h, self.height)):
-            for x in range(max(x0, 0), min(x0 + w, self.width)):
-                yield x, y, self.at(x, y)
-
-    def count(self, box, colour):
-        return sum(1 for _, _, p in self.pixels(box) if p == colour)
 
 
 class _SizeHints(ctypes.Structure):
@@ -134,6 +57,7 @@ _xlib.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
 _xlib.XkbUseExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
 _xlib.XkbGetState.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
 _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_xlib.XkbBell.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 XKB_USE_CORE_KBD = 0x100
 _xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
 _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -154,54 +78,16 @@ SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureR
 XA_ATOM, XA_CARDINAL, XA_PIXMAP = 4, 6, 20
 PROP_MODE_REPLACE, RETAIN_PERMANENT = 0, 1
 
+# The name of the bell the tests ring to mark a point in the bells bellcount reports.
+MARK_BELL = "KIKEN_E2E_MARK"
+
 DESKTOP_GREY = 0x80  # the desktop's colour under a window manager: grey 128
 DOCK_HEIGHT, DOCK_BLUE = 40, 0x0000FF
 
 WINDOW_MANAGERS = ["openbox", "openbox with a dock", "icewm", "xfwm4", "fluxbox"]
 
 
-def cpu_seconds(pid):
-    """The CPU time, user and system, a process has used so far."""
-    fields = Path(f"/proc/{pid}/stat").read_bytes().rsplit(b")", 1)[1].split()  # its name may be any bytes
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def cpu_shares(cpu_seconds, seconds, limit=None):
-    """The share of a core each of what cpu_seconds() measures ({name: CPU seconds so far}) uses
-    over the given time. Given a limit, a share at or over it is measured once more and each keeps
-    the lower of its two: counting costs the same every second, while a one-off (a window manager
-    finishing its start, a keymap compiled for a client) falls into one window only."""
-    def measure():
-        before, start = cpu_seconds(), time.monotonic()
-        time.sleep(seconds)
-        after, took = cpu_seconds(), time.monotonic() - start
-        return {name: (after[name] - before[name]) / took for name in before}
-
-    shares = measure()
-    if limit is not None and any(share >= limit for share in shares.values()):
-        again = measure()
-        shares = {name: min(share, again.get(name, share)) for name, share in shares.items()}
-    return shares
-
-
-def group_cpu_seconds(pgid):
-    """The CPU time the live processes of a process group have used so far: a window manager or
-    compositor with the helpers it started (its session bus, its X server)."""
-    total = 0
-    for stat in Path("/proc").glob("[0-9]*/stat"):
-        with contextlib.suppress(OSError):
-            fields = stat.read_bytes().rsplit(b")", 1)[1].split()
-            if int(fields[2]) == pgid:
-                total += int(fields[11]) + int(fields[12])
-    return total / os.sysconf("SC_CLK_TCK")
-
-
-def stop_process(process):
-    """Terminates a process of a test and its group, or kills them when they do not go within 5 s."""
-    processes.stop_group(process)
-
-
-class Session:
+class Session(ScenarioProcesses):
     """window_manager: None or one of WINDOW_MANAGERS. size: the screen's. fonts: a fontconfig file
     the program is started with (FONTCONFIG_FILE). monitors: None for one, or "primary on the right"
     for two side by side on a 2048x768 screen, the right one primary."""
@@ -344,16 +230,9 @@ class Session:
         raise Failure("no display could be started")
 
     # --- processes
-    def spawn(self, argv, log, **kwargs):
-        """Starts a process of the session in a process group of its own."""
-        out = open(self.dir / f"{log}.log", "w")
-        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), stdout=kwargs.pop("stdout", out), stderr=out,
-                                   stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
-        self.processes.append(process)
-        return process
-
     def run(self, argv, **kwargs):
-        return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20, **kwargs).stdout
+        """What the command printed."""
+        return super().run(argv, text=True, **kwargs).stdout
 
     def run_status(self, argv):
         return subprocess.run(argv, env=self.env, capture_output=True, timeout=20).returncode
@@ -368,16 +247,7 @@ class Session:
         env = dict(self.env, **(env or {}))
         if self.fonts:
             env["FONTCONFIG_FILE"] = str(self.fonts)
-        self.kiken = self.spawn(argv, "kiken", env=env)
-        return self.kiken
-
-    def exit_status(self, timeout):
-        try:
-            status = self.kiken.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"kiken still runs {timeout} s later")
-        check_no_sanitizer_report(self.dir / "kiken.log")
-        return status
+        return self.spawn_kiken(argv, "kiken", env=env)
 
     def save_state(self):
         """The window tree and the program's windows' properties, for a failure's post-mortem."""
@@ -500,6 +370,20 @@ class Session:
             _xlib.XkbGetState(display, XKB_USE_CORE_KBD, state)
             return state[0]
 
+    def bells_before_mark(self, lines):
+        """How many of the bells bellcount reports (lines, as its reader thread fills it) the
+        server rang before now: a bell of its own is rung as a mark, and they are counted up to
+        it. Bells the program asks for once it has handled an event are counted only after
+        something that came of a later event was seen."""
+        is_mark = lambda line: line.split()[2:] == [MARK_BELL]  # noqa: E731
+        marks = sum(map(is_mark, list(lines)))
+        with self._connection() as display:
+            _xlib.XkbBell(display, 0, 0, _xlib.XInternAtom(display, MARK_BELL.encode(), 0))
+            _xlib.XSync(display, 0)
+        marked = wait_until(lambda: [i for i, line in enumerate(list(lines)) if is_mark(line)][marks:], 5,
+                            "the bell rung as a mark")
+        return marked[0] - marks
+
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
 
@@ -509,8 +393,10 @@ class Session:
     def screenshot(self, label=None):
         self.shots += 1
         png = self.dir / f"{label or 'shot'}-{self.shots}.png"
-        subprocess.run(["import", "-window", "root", str(png)], env=self.env, check=True, capture_output=True)
-        return Picture(png, self.width, self.height)
+        # Silent: import rings the bell around its grab, which a count of the program's bells would take in.
+        subprocess.run(["import", "-silent", "-window", "root", str(png)], env=self.env, check=True,
+                       capture_output=True)
+        return Picture(png, (self.width, self.height))
 
     def clipboard(self, target="UTF8_STRING"):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=self.env,

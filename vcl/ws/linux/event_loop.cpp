@@ -1,7 +1,6 @@
 #include "vcl/ws/linux/event_loop.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace linux_ws {
 
@@ -12,8 +11,15 @@ constexpr ws::TimerQueue::Duration kLongestPaintWait = std::chrono::seconds(2);
 
 }  // namespace
 
-ws::TimerQueue::TimePoint EventLoop::Now() {
+ws::TimerQueue::TimePoint Clock::Now() const {
     return std::chrono::time_point_cast<ws::TimerQueue::Duration>(ws::TimerQueue::Clock::now());
+}
+
+int Clock::Poll(std::vector<pollfd>& fds, int timeoutMs) { return poll(fds.data(), fds.size(), timeoutMs); }
+
+Clock& EventLoop::SteadyClock() {
+    static Clock steady;
+    return steady;
 }
 
 std::unique_ptr<ws::Timer> EventLoop::CreateTimer(int intervalMs, std::function<void()> onTick) {
@@ -25,7 +31,9 @@ void EventLoop::WaitAndDispatch(EventSource& source) {
         if (gone_) {
             // Nothing will come any more; only timers run, until the core ends the loop.
             const auto deadline = timers_.NextDeadline();
-            std::this_thread::sleep_until(deadline ? *deadline : Now() + std::chrono::seconds(1));
+            std::vector<pollfd> none;
+            clock_.Poll(none, static_cast<int>(deadline ? std::max<long long>(0, (*deadline - Now()).count())
+                                                        : 1000));
             timers_.RunDue(Now());
             source.OnSessionEnd();
             return;
@@ -59,7 +67,7 @@ void EventLoop::WaitAndDispatch(EventSource& source) {
         // event or tick.
         const short wanted = flushed == Flushed::Partly ? POLLIN | POLLOUT : POLLIN;
         fds.insert(fds.begin(), pollfd{source.fd(), wanted, 0});
-        const bool ready = poll(fds.data(), fds.size(), timeout) > 0;
+        const bool ready = clock_.Poll(fds, timeout) > 0;
         if (!source.FinishWait(ready && (fds.front().revents & (POLLIN | POLLHUP | POLLERR))))
             return Lose(source);
         if (ready && fds.size() > 1) source.OnOtherDescriptors({fds.begin() + 1, fds.end()});

@@ -50,9 +50,19 @@ public:
     virtual void OnSessionEnd() = 0;
 };
 
+// Where the loop's time comes from and how it sleeps: the steady clock and poll(2), unless a
+// test hands it a virtual one, in which seconds of waiting take none.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual ws::TimerQueue::TimePoint Now() const;
+    // As poll(2): until one of `fds` is ready or `timeoutMs` has passed (-1: no limit).
+    virtual int Poll(std::vector<pollfd>& fds, int timeoutMs);
+};
+
 class EventLoop {
 public:
-    static ws::TimerQueue::TimePoint Now();
+    explicit EventLoop(Clock& clock = SteadyClock()) : clock_(clock) {}
     std::unique_ptr<ws::Timer> CreateTimer(int intervalMs, std::function<void()> onTick);
 
     // Waits until at least one event or tick has been dispatched. A connection that is gone
@@ -61,8 +71,11 @@ public:
     void WaitAndDispatch(EventSource& source);
 
 private:
+    static Clock& SteadyClock();
+    ws::TimerQueue::TimePoint Now() const { return clock_.Now(); }
     void Lose(EventSource& source);
 
+    Clock& clock_;
     ws::TimerQueue timers_;
     // Since when the timers wait for a first paint.
     std::optional<ws::TimerQueue::TimePoint> heldSince_;

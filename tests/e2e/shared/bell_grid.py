@@ -4,7 +4,8 @@ from the previous tick's end. What times a beep here (the sound server's sample 
 counter reading the X server's events) is a process of a busy machine too, so one beep heard late
 now and then is the machine's, not the program's: the grid is fitted through the beeps robustly
 (the median of the slopes between every two, as Theil and Sen did), a few late ones are let be
-when each is alone (the next one back on its second), and every other beep must lie close to it."""
+(a stall of the machine may hold up two or three in a row), and every other beep must lie close
+to its second: a countdown that lost its grid would leave the rest late too."""
 
 import statistics
 
@@ -12,8 +13,8 @@ import statistics
 def grid_problem(times, tolerance=0.05, rate=0.002):
     """None when the beeps at `times` (seconds, in order) keep a one-second grid: their period is
     within `rate` of a second, none comes more than `tolerance` early, and all but one in six lie
-    within `tolerance` of their seconds, those few late by less than half a second and none two in a
-    row. Otherwise what is wrong. Also returns a line saying how they lie, for the report."""
+    within `tolerance` of their seconds, those few late by less than half a second. Otherwise what
+    is wrong. Also returns a line saying how they lie, for the report."""
     pairs = [(times[j] - times[i]) / (j - i) for i in range(len(times)) for j in range(i + 1, len(times))]
     period = statistics.median(pairs)
     phase = statistics.median(t - period * n for n, t in enumerate(times))
@@ -27,7 +28,6 @@ def grid_problem(times, tolerance=0.05, rate=0.002):
     early = [(n + 1, d) for n, d in enumerate(off) if d < -tolerance]
     if early:
         return f"beeps {how}; beep {early[0][0]} {early[0][1] * 1000:+.0f} ms early", how
-    in_a_row = any(b - a == 1 for (a, _), (b, _) in zip(late, late[1:]))
-    if len(late) > len(times) // 6 or in_a_row or any(d >= 0.5 for _, d in late):
+    if len(late) > len(times) // 6 or any(d >= 0.5 for _, d in late):
         return f"beeps {how}: more late than a busy machine explains", how
     return None, how

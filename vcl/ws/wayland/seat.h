@@ -3,10 +3,9 @@
 // taking the clipboard must name one.
 #pragma once
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <cstdint>
 
+#include "vcl/ws/linux/xkb_keyboard.h"
 #include "vcl/ws/wayland/toplevel.h"
 
 namespace wayland {
@@ -33,9 +32,7 @@ private:
     WindowList& windows_;
     Proxy<wl_keyboard> keyboard_;
     Proxy<wl_pointer> pointer_;
-    xkb_context* xkb_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* state_ = nullptr;
+    linux_ws::XkbKeyboard xkb_;
     wl_surface* keyboardFocus_ = nullptr;
     wl_surface* pointerFocus_ = nullptr;
     uint32_t lastSerial_ = 0;

@@ -24,7 +24,7 @@ MessageWindow::MessageWindow(const SharedByWindows& shared, const ws::MessageSpe
       input_(layout_, message.defaultButton, events) {
     logicalSize_ = {LogicalLength(layout_.size.width, scale120()),
                     LogicalLength(layout_.size.height, scale120())};
-    SetTitle(message.caption.ToUtf8());
+    SetCaption(message.caption);
     // The program's icon, where its title bar shows one (kwin's), rather than the compositor's
     // stand-in for a window without one.
     if (parent_ != nullptr) SetIcon(parent_->icon());

@@ -21,7 +21,6 @@ public:
     MessageWindow(const SharedByWindows& shared, const ws::MessageSpec& message, Toplevel* parent,
                   int pixelsPerInch, ws::WindowEvents& events);
 
-    void SetCaption(const AnsiString& caption) override { SetTitle(caption.ToUtf8()); }
     void SetBounds(const ws::Rect&) override {}
     void Show(ws::WindowState state) override;
 

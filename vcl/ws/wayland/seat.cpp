@@ -31,7 +31,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
             self->lastSerial_ = serial;
             if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !self->xkb_.ready()) return;
             // The window may be destroyed by what it reports; nothing of it is used after.
-            if (Toplevel* window = self->windows_.Find(self->keyboardFocus_))
+            if (Toplevel* window = self->windows_.Find<Toplevel>(self->keyboardFocus_))
                 window->OnKey(self->xkb_.Translate(key + 8));  // evdev codes are 8 below XKB's
         },
     .modifiers =
@@ -45,7 +45,7 @@ const wl_pointer_listener Seat::kPointerListener = {
         [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
             auto* self = static_cast<Seat*>(data);
             self->pointerFocus_ = surface;
-            if (Toplevel* window = self->windows_.Find(surface))
+            if (Toplevel* window = self->windows_.Find<Toplevel>(surface))
                 window->OnPointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
     .leave =
@@ -56,7 +56,7 @@ const wl_pointer_listener Seat::kPointerListener = {
     .motion =
         [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
             auto* self = static_cast<Seat*>(data);
-            if (Toplevel* window = self->windows_.Find(self->pointerFocus_))
+            if (Toplevel* window = self->windows_.Find<Toplevel>(self->pointerFocus_))
                 window->OnPointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
     .button =
@@ -64,7 +64,7 @@ const wl_pointer_listener Seat::kPointerListener = {
             auto* self = static_cast<Seat*>(data);
             self->lastSerial_ = serial;
             if (button != BTN_LEFT) return;
-            if (Toplevel* window = self->windows_.Find(self->pointerFocus_))
+            if (Toplevel* window = self->windows_.Find<Toplevel>(self->pointerFocus_))
                 window->OnPointerButton(state == WL_POINTER_BUTTON_STATE_PRESSED);
         },
     .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},

@@ -22,7 +22,7 @@ ws::Rect Centred(const ws::Rect& monitor, ws::Size size, const std::vector<long>
 
 // The monitor of the warning screen when one is shown, else the primary one.
 ws::Rect HomeMonitor(Connection& connection, const WindowList& windows) {
-    if (Toplevel* form = windows.VisibleForm()) {
+    if (auto* form = static_cast<Toplevel*>(windows.VisibleForm())) {
         XWindowAttributes attributes{};
         ::Window child = None;
         int x = 0, y = 0;

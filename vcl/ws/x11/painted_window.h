@@ -31,7 +31,6 @@ private:
 
     bool wholeDirty_ = true;
     RegionHandle damage_;  // waiting to be repainted, besides wholeDirty_
-    std::chrono::steady_clock::time_point paintedAt_;
     int paintsSinceMap_ = 0;
     BackBuffer buffer_;
 };

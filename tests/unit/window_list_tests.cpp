@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "vcl/ws/linux/drawn_window.h"
+#include "vcl/ws/linux/window_list.h"
 
 namespace {
 

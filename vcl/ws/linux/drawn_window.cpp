@@ -1,5 +1,7 @@
 #include "vcl/ws/linux/drawn_window.h"
 
+#include "vcl/ws/linux/window_list.h"
+
 namespace linux_ws {
 
 DrawnWindow::DrawnWindow(Kind kind, WindowList& windows, ws::WindowEvents& events)
@@ -19,7 +21,9 @@ void DrawnWindow::SetCaptionUtf8(const std::string& utf8) {
 }
 
 void DrawnWindow::MarkCaption(bool marked) {
-    if (caption_.Mark(marked)) PutCaption(caption_.Shown());
+    if (marked == caption_.marked) return;
+    caption_.marked = marked;
+    PutCaption(caption_.Shown());
 }
 
 }  // namespace linux_ws

@@ -7,10 +7,24 @@
 #include <string>
 
 #include "vcl/ws/linux/key_input.h"
-#include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/window_system.h"
 
 namespace linux_ws {
+
+class WindowList;
+
+// A window's caption (UTF-8) and whether it is shown with the mark after it (see
+// WindowList::MarkCaptionsUnderMessages).
+struct MarkableCaption {
+    // What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
+    // GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
+    static constexpr char kMark[] = "\u034F";
+
+    std::string text;
+    bool marked = false;
+
+    std::string Shown() const { return marked ? text + kMark : text; }
+};
 
 class DrawnWindow : public ws::Window {
 public:
@@ -19,7 +33,7 @@ public:
     ~DrawnWindow() override;
 
     Kind kind() const { return kind_; }
-    // Whether the window system shows it (or is asked to, where that is all it tells).
+    // Whether the window system shows it.
     virtual bool shown() const = 0;
 
     void SetCaption(const AnsiString& caption) override { SetCaptionUtf8(caption.ToUtf8()); }

@@ -1,37 +1,20 @@
 // A backend's live windows, in the order they were made, and what the loop asks of them all.
 #pragma once
 
-#include <string>
+#include <algorithm>
 #include <vector>
 
+#include "vcl/ws/linux/drawn_window.h"
+
 namespace linux_ws {
-
-class DrawnWindow;
-
-// A window's caption (UTF-8) and whether it is shown with the mark after it (see
-// WindowList::MarkCaptionsUnderMessages).
-struct MarkableCaption {
-    // What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
-    // GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
-    static constexpr char kMark[] = "\u034F";
-
-    std::string text;
-    bool marked = false;
-
-    std::string Shown() const { return marked ? text + kMark : text; }
-    // Whether that changed what is shown.
-    bool Mark(bool mark) {
-        const bool changed = mark != marked;
-        marked = mark;
-        return changed;
-    }
-};
 
 class WindowList {
 public:
     void Add(DrawnWindow* window) { windows_.push_back(window); }
     void Remove(DrawnWindow* window) { std::erase(windows_, window); }
-    bool Contains(const DrawnWindow* window) const;
+    bool Contains(const DrawnWindow* window) const {
+        return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
+    }
     const std::vector<DrawnWindow*>& all() const { return windows_; }
 
     // The window the window system names by handle, as the backend's own Window: a backend's
@@ -43,15 +26,34 @@ public:
         return nullptr;
     }
     // The first shown form: the warning screen.
-    DrawnWindow* VisibleForm() const;
-    bool AnyAwaitsFirstPaint() const;
+    DrawnWindow* VisibleForm() const {
+        auto it = std::find_if(windows_.begin(), windows_.end(), [](DrawnWindow* w) {
+            return w->kind() == DrawnWindow::Kind::Form && w->shown();
+        });
+        return it == windows_.end() ? nullptr : *it;
+    }
+    bool AnyAwaitsFirstPaint() const {
+        return std::any_of(windows_.begin(), windows_.end(),
+                           [](DrawnWindow* w) { return w->AwaitsFirstPaint(); });
+    }
     // A paint may open a message (an error report) that adds windows, or end one: go by a copy.
-    void PaintDirty() const;
+    void PaintDirty() const {
+        const std::vector<DrawnWindow*> windows = windows_;
+        for (DrawnWindow* window : windows)
+            if (Contains(window)) window->PaintIfDirty();
+    }
 
     // Some window managers tell windows of one caption apart by a number (kwin: "kiken <2>"),
     // which would change a message's caption. While a message is up, another window with the
     // same caption (the taskbar's entry) shows it with the mark after it.
-    void MarkCaptionsUnderMessages() const;
+    void MarkCaptionsUnderMessages() const {
+        for (DrawnWindow* window : windows_)
+            window->MarkCaption(window->kind() != DrawnWindow::Kind::Dialog &&
+                                std::any_of(windows_.begin(), windows_.end(), [window](DrawnWindow* other) {
+                                    return other->kind() == DrawnWindow::Kind::Dialog &&
+                                           other->caption() == window->caption();
+                                }));
+    }
 
 private:
     std::vector<DrawnWindow*> windows_;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/ws/linux/drawn_window.h"
+#include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/text/glyph_cache.h"
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/wayland/connection.h"

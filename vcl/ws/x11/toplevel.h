@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/ws/linux/drawn_window.h"
+#include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/x_handles.h"
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "vcl/ws/linux/shortcut_keys.h"
-#include "vcl/ws/linux/xkb_keyboard.h"
 
 namespace {
 
@@ -126,10 +125,10 @@ TEST(ShortcutKeys, AKeymapFileIsReadWithinItsSize) {
         const int fd = memfd_create("keymap", 0);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
-        xkb_keymap* keymap = linux_ws::KeymapFromFile(us.context, fd, c.size);
+        linux_ws::XkbKeyboard keyboard;
+        EXPECT_EQ(keyboard.UseFromFile(fd, c.size), c.compiles);
         close(fd);
-        EXPECT_EQ(keymap != nullptr, c.compiles);
-        xkb_keymap_unref(keymap);
+        EXPECT_EQ(keyboard.ready(), c.compiles);
     }
 }
 

@@ -12,8 +12,12 @@ const wl_seat_listener Seat::kSeatListener = {
 };
 
 const wl_keyboard_listener Seat::kKeyboardListener = {
-    .keymap = [](void* data, wl_keyboard*, uint32_t format, int fd,
-                 uint32_t size) { static_cast<Seat*>(data)->OnKeymap(format, fd, size); },
+    .keymap =
+        [](void* data, wl_keyboard*, uint32_t format, int fd, uint32_t size) {
+            if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+                static_cast<Seat*>(data)->xkb_.UseFromFile(fd, size);
+            close(fd);
+        },
     .enter =
         [](void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
             auto* self = static_cast<Seat*>(data);
@@ -82,11 +86,6 @@ Seat::Seat(wl_seat* seat, WindowList& windows) : seat_(seat), windows_(windows) 
     wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
-Seat::~Seat() {
-    keyboard_.reset();
-    pointer_.reset();
-}
-
 void Seat::OnCapabilities(uint32_t capabilities) {
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD,
                pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
@@ -104,11 +103,6 @@ void Seat::OnCapabilities(uint32_t capabilities) {
         pointer_.reset();
         pointerFocus_ = nullptr;
     }
-}
-
-void Seat::OnKeymap(uint32_t format, int fd, uint32_t size) {
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) xkb_.UseFromFile(fd, size);
-    close(fd);
 }
 
 }  // namespace wayland

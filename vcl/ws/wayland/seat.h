@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "vcl/ws/linux/xkb_keyboard.h"
+#include "vcl/ws/linux/shortcut_keys.h"
 #include "vcl/ws/wayland/toplevel.h"
 
 namespace wayland {
@@ -13,7 +13,6 @@ namespace wayland {
 class Seat {
 public:
     Seat(wl_seat* seat, WindowList& windows);
-    ~Seat();
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
 
@@ -26,7 +25,6 @@ private:
     static const wl_keyboard_listener kKeyboardListener;
     static const wl_pointer_listener kPointerListener;
     void OnCapabilities(uint32_t capabilities);
-    void OnKeymap(uint32_t format, int fd, uint32_t size);
 
     wl_seat* seat_;
     WindowList& windows_;

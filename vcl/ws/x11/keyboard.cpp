@@ -40,8 +40,6 @@ linux_ws::KeyInput CoreKey(const XKeyEvent& event) {
 
 }  // namespace
 
-Keyboard::Keyboard(Display* display) : display_(display) {}
-
 // The first key, not the start, pays for the keymap: the first picture needs none of it.
 void Keyboard::Load() {
     stale_ = false;

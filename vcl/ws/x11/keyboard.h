@@ -5,13 +5,13 @@
 
 #include "vcl/ws/x11/xlib.h"
 
-#include "vcl/ws/linux/xkb_keyboard.h"
+#include "vcl/ws/linux/shortcut_keys.h"
 
 namespace x11 {
 
 class Keyboard {
 public:
-    explicit Keyboard(Display* display);
+    explicit Keyboard(Display* display) : display_(display) {}
 
     linux_ws::KeyInput Translate(const XKeyEvent& event);
     // The server's keymap changed (setxkbmap, another layout): read it again at the next key.

@@ -32,7 +32,7 @@ private:
 };
 
 TEST(WindowList, MarksOnlyAnotherWindowWithAMessagesCaption) {
-    const std::string marked = std::string("kiken") + linux_ws::MarkableCaption::kMark;
+    const std::string marked = "kiken\u034F";  // COMBINING GRAPHEME JOINER
     linux_ws::WindowList windows;
     FakeWindow entry(FakeWindow::Kind::Application, windows, "kiken");
     FakeWindow form(FakeWindow::Kind::Form, windows, "危険");

@@ -4,6 +4,14 @@
 
 namespace linux_ws {
 
+namespace {
+
+// What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
+// GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
+constexpr char kMark[] = "\u034F";
+
+}  // namespace
+
 DrawnWindow::DrawnWindow(Kind kind, WindowList& windows, ws::WindowEvents& events)
     : windows_(windows), events_(events), kind_(kind) {
     windows_.Add(this);
@@ -15,15 +23,17 @@ DrawnWindow::~DrawnWindow() {
 }
 
 void DrawnWindow::SetCaptionUtf8(const std::string& utf8) {
-    caption_.text = utf8;
-    PutCaption(caption_.Shown());
+    caption_ = utf8;
+    PutCaption(shownCaption());
     windows_.MarkCaptionsUnderMessages();
 }
 
 void DrawnWindow::MarkCaption(bool marked) {
-    if (marked == caption_.marked) return;
-    caption_.marked = marked;
-    PutCaption(caption_.Shown());
+    if (marked == marked_) return;
+    marked_ = marked;
+    PutCaption(shownCaption());
 }
+
+std::string DrawnWindow::shownCaption() const { return marked_ ? caption_ + kMark : caption_; }
 
 }  // namespace linux_ws

@@ -13,19 +13,6 @@ namespace linux_ws {
 
 class WindowList;
 
-// A window's caption (UTF-8) and whether it is shown with the mark after it (see
-// WindowList::MarkCaptionsUnderMessages).
-struct MarkableCaption {
-    // What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
-    // GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
-    static constexpr char kMark[] = "\u034F";
-
-    std::string text;
-    bool marked = false;
-
-    std::string Shown() const { return marked ? text + kMark : text; }
-};
-
 class DrawnWindow : public ws::Window {
 public:
     enum class Kind { Application, Form, Dialog };
@@ -38,7 +25,7 @@ public:
 
     void SetCaption(const AnsiString& caption) override { SetCaptionUtf8(caption.ToUtf8()); }
     void SetCaptionUtf8(const std::string& utf8);
-    const std::string& caption() const { return caption_.text; }
+    const std::string& caption() const { return caption_; }
     // Shows the caption with a mark after it, or as it is (see WindowList).
     void MarkCaption(bool marked);
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
@@ -56,19 +43,23 @@ protected:
     DrawnWindow(Kind kind, WindowList& windows, ws::WindowEvents& events);
 
     bool enabled() const { return enabled_; }
-    std::string shownCaption() const { return caption_.Shown(); }
+    std::string shownCaption() const;
     // Puts the shown caption where the window system shows it.
     virtual void PutCaption(const std::string& shown) = 0;
     // The window waits for a first picture again (asked to show, or hidden).
     void AwaitPaint() { painted_ = false; }
     void NotePainted() { painted_ = true; }
+    // The whole window waits to be repainted; the backend keeps what was invalidated besides.
+    void MarkDirty() { wholeDirty_ = true; }
 
     WindowList& windows_;
     ws::WindowEvents& events_;
+    bool wholeDirty_ = true;
 
 private:
     Kind kind_;
-    MarkableCaption caption_;
+    std::string caption_;  // UTF-8
+    bool marked_ = false;  // shown with the mark after it
     bool enabled_ = true;
     bool painted_ = false;
 };

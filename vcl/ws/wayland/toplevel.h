@@ -79,8 +79,6 @@ protected:
     // the frame offers moving and closing only.
     void MapRole(bool clientSideDecorations = false);
     void UnmapRole();
-    // The whole window waits to be repainted.
-    void MarkDirty() { wholeDirty_ = true; }
     int scale120() const { return shared_.connection.Scale120(); }
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
     virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
@@ -130,8 +128,7 @@ private:
     std::uint8_t opacity_ = 255;
     bool configured_ = false;
     bool answered_ = false;  // the first configure of the role has come
-    bool wholeDirty_ = true;
-    Region damage_;  // buffer pixels waiting to be repainted, besides wholeDirty_
+    Region damage_;          // buffer pixels waiting to be repainted, besides wholeDirty_
     ws::Size suggested_;
     bool suggestedMaximized_ = false;
     ws::Size size_;           // logical

@@ -125,10 +125,43 @@ TEST(ShortcutKeys, AKeymapFileIsReadWithinItsSize) {
         const int fd = memfd_create("keymap", 0);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
-        xkb_keymap* keymap = linux_ws::KeymapFromFile(us.context, fd, c.size);
+        linux_ws::XkbKeyboard keyboard;
+        EXPECT_EQ(keyboard.UseFromFile(fd, c.size), c.compiles);
         close(fd);
-        EXPECT_EQ(keymap != nullptr, c.compiles);
-        xkb_keymap_unref(keymap);
+        EXPECT_EQ(keyboard.ready(), c.compiles);
+    }
+}
+
+// A keyboard as a compositor drives it: the keymap from its file, then modifiers and layout by
+// mask. A keymap that does not compile leaves the last good one in use.
+TEST(ShortcutKeys, AKeyboardReadsKeysByItsMaskAndKeepsItsKeymapOverABadOne) {
+    const Keymap usRu("us,ru", ",");
+    ASSERT_NE(usRu.keymap, nullptr);
+    char* printed = xkb_keymap_get_as_string(usRu.keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+    const std::string text = printed;
+    std::free(printed);
+    const auto fileOf = [](const std::string& bytes) {
+        const int fd = memfd_create("keymap", 0);
+        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        return fd;
+    };
+
+    linux_ws::XkbKeyboard keyboard;
+    EXPECT_FALSE(keyboard.ready());
+    keyboard.UpdateMask(0, 0, 0, 1);  // no keymap yet: nothing to update, nothing to crash
+    for (const std::string& bytes : {text, std::string("xkb_keymap { garbage")}) {
+        const int fd = fileOf(bytes);
+        keyboard.UseFromFile(fd, bytes.size());
+        close(fd);
+        ASSERT_TRUE(keyboard.ready());
+
+        const xkb_mod_mask_t ctrl = 1u << xkb_keymap_mod_get_index(usRu.keymap, XKB_MOD_NAME_CTRL);
+        keyboard.UpdateMask(ctrl, 0, 0, 1);  // Ctrl held, the Russian layout active
+        const linux_ws::KeyInput c = keyboard.Translate(KEY_C + kOffset);
+        EXPECT_EQ(c.key, ws::Key::C);
+        EXPECT_EQ(c.modifiers, ws::kControl);
+        keyboard.UpdateMask(0, 0, 0, 0);
+        EXPECT_EQ(keyboard.Translate(KEY_C + kOffset).modifiers, ws::kNoModifier);
     }
 }
 

@@ -3,47 +3,56 @@
 // captions leaves the message's alone; the mark goes with the message.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "vcl/ws/linux/window_list.h"
 
 namespace {
 
-struct FakeWindow {
-    enum class Kind { Application, Form, Dialog };
-    Kind kind_;
-    std::string caption_;
-    bool marked = false;
+// A drawn window whose wire is a string: the caption as the window system was last given it.
+class FakeWindow : public linux_ws::DrawnWindow {
+public:
+    FakeWindow(Kind kind, linux_ws::WindowList& windows, const std::string& caption)
+        : DrawnWindow(kind, windows, events_) {
+        SetCaptionUtf8(caption);
+    }
+    bool shown() const override { return true; }
+    void SetIcon(const ws::Image&) override {}
+    void SetBounds(const ws::Rect&) override {}
+    void Show(ws::WindowState) override {}
+    void SetOpacity(std::uint8_t) override {}
+    void Invalidate(const ws::Rect&) override {}
 
-    Kind kind() const { return kind_; }
-    const std::string& caption() const { return caption_; }
-    void MarkCaption(bool mark) { marked = mark; }
+    std::string wire;
+
+private:
+    void PutCaption(const std::string& shown) override { wire = shown; }
+    static inline ws::WindowEvents events_;
 };
 
 TEST(WindowList, MarksOnlyAnotherWindowWithAMessagesCaption) {
-    linux_ws::WindowList<FakeWindow> windows;
-    FakeWindow entry{FakeWindow::Kind::Application, "kiken"};
-    FakeWindow form{FakeWindow::Kind::Form, "危険"};
-    windows.Add(&entry);
-    windows.Add(&form);
-    windows.MarkCaptionsUnderMessages();
-    EXPECT_FALSE(entry.marked);
+    const std::string marked = "kiken\u034F";  // COMBINING GRAPHEME JOINER
+    linux_ws::WindowList windows;
+    FakeWindow entry(FakeWindow::Kind::Application, windows, "kiken");
+    FakeWindow form(FakeWindow::Kind::Form, windows, "危険");
+    EXPECT_EQ(entry.wire, "kiken");
 
-    FakeWindow report{FakeWindow::Kind::Dialog, "アプリケーション エラー"};
-    windows.Add(&report);
-    windows.MarkCaptionsUnderMessages();
-    EXPECT_FALSE(entry.marked) << "a message of another caption";
+    auto report = std::make_unique<FakeWindow>(FakeWindow::Kind::Dialog, windows, "アプリケーション エラー");
+    EXPECT_EQ(entry.wire, "kiken") << "a message of another caption";
 
-    FakeWindow notice{FakeWindow::Kind::Dialog, "kiken"};
-    windows.Add(&notice);
-    windows.MarkCaptionsUnderMessages();
-    EXPECT_TRUE(entry.marked);
-    EXPECT_FALSE(form.marked);
-    EXPECT_FALSE(notice.marked) << "the message's own caption is left as it is";
+    auto notice = std::make_unique<FakeWindow>(FakeWindow::Kind::Dialog, windows, "kiken");
+    EXPECT_EQ(entry.wire, marked);
+    EXPECT_EQ(entry.caption(), "kiken") << "the mark is shown, not kept in the caption";
+    EXPECT_EQ(form.wire, "危険");
+    EXPECT_EQ(notice->wire, "kiken") << "the message's own caption is left as it is";
 
-    windows.Remove(&notice);
-    windows.MarkCaptionsUnderMessages();
-    EXPECT_FALSE(entry.marked) << "the mark stays after the message went";
+    entry.SetCaptionUtf8("kiken");
+    EXPECT_EQ(entry.wire, marked) << "a caption set again under the message keeps its mark";
+
+    notice.reset();
+    EXPECT_EQ(entry.wire, "kiken") << "the mark stays after the message went";
+    EXPECT_EQ(windows.all().size(), 3u);
 }
 
 }  // namespace

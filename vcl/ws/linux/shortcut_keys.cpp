@@ -51,6 +51,19 @@ xkb_keysym_t ShortcutSym(xkb_state* state, xkb_keycode_t key) {
     return active;
 }
 
+// A private mapping: the compositor's may be read-only and shared. The text is taken up to its
+// first NUL within the mapping (xkbcommon's string reader would look for one past the end).
+xkb_keymap* KeymapFromFile(xkb_context* context, int fd, std::size_t size) {
+    if (context == nullptr || size == 0) return nullptr;
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto* text = static_cast<const char*>(mapped);
+    xkb_keymap* keymap = xkb_keymap_new_from_buffer(context, text, strnlen(text, size),
+                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(mapped, size);
+    return keymap;
+}
+
 }  // namespace
 
 KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
@@ -72,17 +85,33 @@ KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
     return input;
 }
 
-// A private mapping: the compositor's may be read-only and shared. The text is taken up to its
-// first NUL within the mapping (xkbcommon's string reader would look for one past the end).
-xkb_keymap* KeymapFromFile(xkb_context* context, int fd, std::size_t size) {
-    if (context == nullptr || size == 0) return nullptr;
-    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto* text = static_cast<const char*>(mapped);
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(context, text, strnlen(text, size),
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    munmap(mapped, size);
-    return keymap;
+XkbKeyboard::~XkbKeyboard() {
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(context_);
+}
+
+xkb_context* XkbKeyboard::context() {
+    if (context_ == nullptr)
+        context_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
+                                                                  XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    return context_;
+}
+
+bool XkbKeyboard::Use(xkb_keymap* keymap) {
+    if (keymap == nullptr) return false;
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    keymap_ = keymap;
+    state_ = xkb_state_new(keymap_);
+    return true;
+}
+
+bool XkbKeyboard::UseFromFile(int fd, std::size_t size) { return Use(KeymapFromFile(context(), fd, size)); }
+
+void XkbKeyboard::UpdateMask(xkb_mod_mask_t depressed, xkb_mod_mask_t latched, xkb_mod_mask_t locked,
+                             xkb_layout_index_t group) {
+    if (state_ != nullptr) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
 
 }  // namespace linux_ws

@@ -2,61 +2,44 @@
 #pragma once
 
 #include <algorithm>
-#include <string>
 #include <vector>
+
+#include "vcl/ws/linux/drawn_window.h"
 
 namespace linux_ws {
 
-// A window's caption (UTF-8) and whether it is shown with the mark after it (see
-// WindowList::MarkCaptionsUnderMessages).
-struct MarkableCaption {
-    // What a window manager counts as a different caption, and draws as nothing: U+034F COMBINING
-    // GRAPHEME JOINER, a mark that is printable, unlike the invisible format characters they drop.
-    static constexpr char kMark[] = "\u034F";
-
-    std::string text;
-    bool marked = false;
-
-    std::string Shown() const { return marked ? text + kMark : text; }
-    // Whether that changed what is shown.
-    bool Mark(bool mark) {
-        const bool changed = mark != marked;
-        marked = mark;
-        return changed;
-    }
-};
-
-// Window has handle() (the window system's name for it), kind(), shown(), AwaitsFirstPaint(),
-// PaintIfDirty(), caption() and MarkCaption(bool).
-template <class Window>
 class WindowList {
 public:
-    void Add(Window* window) { windows_.push_back(window); }
-    void Remove(Window* window) { std::erase(windows_, window); }
-    bool Contains(const Window* window) const {
+    void Add(DrawnWindow* window) { windows_.push_back(window); }
+    void Remove(DrawnWindow* window) { std::erase(windows_, window); }
+    bool Contains(const DrawnWindow* window) const {
         return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
     }
-    const std::vector<Window*>& all() const { return windows_; }
+    const std::vector<DrawnWindow*>& all() const { return windows_; }
 
-    template <class Handle>
+    // The window the window system names by handle, as the backend's own Window: a backend's
+    // list holds only its own.
+    template <class Window, class Handle>
     Window* Find(Handle handle) const {
-        auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [handle](Window* w) { return w->handle() == handle; });
-        return it == windows_.end() ? nullptr : *it;
+        for (DrawnWindow* window : windows_)
+            if (auto* own = static_cast<Window*>(window); own->handle() == handle) return own;
+        return nullptr;
     }
     // The first shown form: the warning screen.
-    Window* VisibleForm() const {
-        auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [](Window* w) { return w->kind() == Window::Kind::Form && w->shown(); });
+    DrawnWindow* VisibleForm() const {
+        auto it = std::find_if(windows_.begin(), windows_.end(), [](DrawnWindow* w) {
+            return w->kind() == DrawnWindow::Kind::Form && w->shown();
+        });
         return it == windows_.end() ? nullptr : *it;
     }
     bool AnyAwaitsFirstPaint() const {
-        return std::any_of(windows_.begin(), windows_.end(), [](Window* w) { return w->AwaitsFirstPaint(); });
+        return std::any_of(windows_.begin(), windows_.end(),
+                           [](DrawnWindow* w) { return w->AwaitsFirstPaint(); });
     }
     // A paint may open a message (an error report) that adds windows, or end one: go by a copy.
     void PaintDirty() const {
-        const std::vector<Window*> windows = windows_;
-        for (Window* window : windows)
+        const std::vector<DrawnWindow*> windows = windows_;
+        for (DrawnWindow* window : windows)
             if (Contains(window)) window->PaintIfDirty();
     }
 
@@ -64,16 +47,16 @@ public:
     // which would change a message's caption. While a message is up, another window with the
     // same caption (the taskbar's entry) shows it with the mark after it.
     void MarkCaptionsUnderMessages() const {
-        for (Window* window : windows_)
-            window->MarkCaption(window->kind() != Window::Kind::Dialog &&
-                                std::any_of(windows_.begin(), windows_.end(), [window](Window* other) {
-                                    return other->kind() == Window::Kind::Dialog &&
+        for (DrawnWindow* window : windows_)
+            window->MarkCaption(window->kind() != DrawnWindow::Kind::Dialog &&
+                                std::any_of(windows_.begin(), windows_.end(), [window](DrawnWindow* other) {
+                                    return other->kind() == DrawnWindow::Kind::Dialog &&
                                            other->caption() == window->caption();
                                 }));
     }
 
 private:
-    std::vector<Window*> windows_;
+    std::vector<DrawnWindow*> windows_;
 };
 
 }  // namespace linux_ws

@@ -10,7 +10,7 @@ AppWindow::~AppWindow() {
 
 void AppWindow::SetCaption(const AnsiString& caption) {
     title_ = caption.ToUtf8();
-    for (FormWindow* form : forms_) form->SetTitle(title_);
+    for (FormWindow* form : forms_) form->SetCaptionUtf8(title_);
 }
 
 void AppWindow::SetIcon(const ws::Image& icon) {

@@ -7,7 +7,7 @@ namespace wayland {
 FormWindow::FormWindow(const SharedByWindows& shared, AppWindow& owner, ws::WindowEvents& events)
     : Toplevel(Kind::Form, shared, events), owner_(&owner) {
     owner.AddForm(this);
-    SetTitle(owner.title());
+    SetCaptionUtf8(owner.title());
     if (owner.icon().width > 0) SetIcon(owner.icon());
 }
 

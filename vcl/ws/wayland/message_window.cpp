@@ -1,6 +1,5 @@
 #include "vcl/ws/wayland/message_window.h"
 
-#include "vcl/ws/drawn_message/message_look.h"
 #include "vcl/ws/wayland/surface_scale.h"
 
 namespace wayland {
@@ -18,13 +17,12 @@ int MaxTextWidth(const Connection& connection) {
 MessageWindow::MessageWindow(const SharedByWindows& shared, const ws::MessageSpec& message, Toplevel* parent,
                              int pixelsPerInch, ws::WindowEvents& events)
     : Toplevel(Kind::Dialog, shared, events),
-      font_(shared.fonts.MessageFont(pixelsPerInch)),
-      layout_(drawn_message::LayOutMessage(message, font_, MaxTextWidth(shared.connection), pixelsPerInch)),
-      parent_(parent),
-      input_(layout_, message.defaultButton, events) {
-    logicalSize_ = {LogicalLength(layout_.size.width, scale120()),
-                    LogicalLength(layout_.size.height, scale120())};
-    SetTitle(message.caption.ToUtf8());
+      message_(message, shared.fonts.MessageFont(pixelsPerInch), MaxTextWidth(shared.connection),
+               pixelsPerInch, events),
+      parent_(parent) {
+    logicalSize_ = {LogicalLength(message_.size().width, scale120()),
+                    LogicalLength(message_.size().height, scale120())};
+    SetCaption(message.caption);
     // The program's icon, where its title bar shows one (kwin's), rather than the compositor's
     // stand-in for a window without one.
     if (parent_ != nullptr) SetIcon(parent_->icon());
@@ -57,11 +55,9 @@ void MessageWindow::Show(ws::WindowState state) {
 
 void MessageWindow::OnPointerButton(bool pressed) {
     MarkDirty();
-    input_.OnPointerButton(pressed, static_cast<int>(pointerX_), static_cast<int>(pointerY_), enabled());
+    message_.OnPointerButton(pressed, static_cast<int>(pointerX_), static_cast<int>(pointerY_), enabled());
 }
 
-void MessageWindow::Paint(PixelCanvas& canvas) {
-    drawn_message::PaintMessage(canvas, canvas.ClientSize(), layout_, font_, input_.state());
-}
+void MessageWindow::Paint(PixelCanvas& canvas) { message_.Paint(canvas, canvas.ClientSize()); }
 
 }  // namespace wayland

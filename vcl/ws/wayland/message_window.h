@@ -9,8 +9,7 @@
 // libdecor's.
 #pragma once
 
-#include "vcl/ws/drawn_message/message_input.h"
-#include "vcl/ws/drawn_message/message_layout.h"
+#include "vcl/ws/drawn_message/drawn_message.h"
 #include "vcl/ws/wayland/toplevel.h"
 
 namespace wayland {
@@ -21,11 +20,10 @@ public:
     MessageWindow(const SharedByWindows& shared, const ws::MessageSpec& message, Toplevel* parent,
                   int pixelsPerInch, ws::WindowEvents& events);
 
-    void SetCaption(const AnsiString& caption) override { SetTitle(caption.ToUtf8()); }
     void SetBounds(const ws::Rect&) override {}
     void Show(ws::WindowState state) override;
 
-    void OnKey(const linux_ws::KeyInput& key) override { input_.OnKey(key); }
+    void OnKey(const linux_ws::KeyInput& key) override { message_.OnKey(key); }
     void OnPointerButton(bool pressed) override;
 
 private:
@@ -34,12 +32,10 @@ private:
     bool OnFirstConfigure(bool maximized) override;
     void Paint(PixelCanvas& canvas) override;
 
-    const text::Font& font_;
-    drawn_message::MessageLayout layout_;
+    drawn_message::DrawnMessage message_;
     ws::Size logicalSize_;
     // The parent's role is made anew each time it is shown: it is looked up when this one's is.
     Toplevel* parent_;
-    drawn_message::MessageInput input_;
     Proxy<gtk_surface1> gtkSurface_;  // GNOME's extensions of the surface, where offered
     bool modal_ = false;              // told so through xdg-dialog
 };

@@ -3,8 +3,6 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
-#include "vcl/ws/linux/shortcut_keys.h"
-
 namespace wayland {
 
 const wl_seat_listener Seat::kSeatListener = {
@@ -14,8 +12,12 @@ const wl_seat_listener Seat::kSeatListener = {
 };
 
 const wl_keyboard_listener Seat::kKeyboardListener = {
-    .keymap = [](void* data, wl_keyboard*, uint32_t format, int fd,
-                 uint32_t size) { static_cast<Seat*>(data)->OnKeymap(format, fd, size); },
+    .keymap =
+        [](void* data, wl_keyboard*, uint32_t format, int fd, uint32_t size) {
+            if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+                static_cast<Seat*>(data)->xkb_.UseFromFile(fd, size);
+            close(fd);
+        },
     .enter =
         [](void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
             auto* self = static_cast<Seat*>(data);
@@ -31,19 +33,14 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
         [](void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
             auto* self = static_cast<Seat*>(data);
             self->lastSerial_ = serial;
-            if (state != WL_KEYBOARD_KEY_STATE_PRESSED || self->state_ == nullptr) return;
+            if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !self->xkb_.ready()) return;
             // The window may be destroyed by what it reports; nothing of it is used after.
-            if (Toplevel* window = self->windows_.Find(self->keyboardFocus_))
-                window->OnKey(
-                    linux_ws::TranslateKey(self->state_, key + 8));  // evdev codes are 8 below XKB's
+            if (Toplevel* window = self->windows_.Find<Toplevel>(self->keyboardFocus_))
+                window->OnKey(self->xkb_.Translate(key + 8));  // evdev codes are 8 below XKB's
         },
     .modifiers =
         [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
-           uint32_t group) {
-            auto* self = static_cast<Seat*>(data);
-            if (self->state_ != nullptr)
-                xkb_state_update_mask(self->state_, depressed, latched, locked, 0, 0, group);
-        },
+           uint32_t group) { static_cast<Seat*>(data)->xkb_.UpdateMask(depressed, latched, locked, group); },
     .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
 };
 
@@ -52,7 +49,7 @@ const wl_pointer_listener Seat::kPointerListener = {
         [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
             auto* self = static_cast<Seat*>(data);
             self->pointerFocus_ = surface;
-            if (Toplevel* window = self->windows_.Find(surface))
+            if (Toplevel* window = self->windows_.Find<Toplevel>(surface))
                 window->OnPointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
     .leave =
@@ -63,7 +60,7 @@ const wl_pointer_listener Seat::kPointerListener = {
     .motion =
         [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
             auto* self = static_cast<Seat*>(data);
-            if (Toplevel* window = self->windows_.Find(self->pointerFocus_))
+            if (Toplevel* window = self->windows_.Find<Toplevel>(self->pointerFocus_))
                 window->OnPointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
     .button =
@@ -71,7 +68,7 @@ const wl_pointer_listener Seat::kPointerListener = {
             auto* self = static_cast<Seat*>(data);
             self->lastSerial_ = serial;
             if (button != BTN_LEFT) return;
-            if (Toplevel* window = self->windows_.Find(self->pointerFocus_))
+            if (Toplevel* window = self->windows_.Find<Toplevel>(self->pointerFocus_))
                 window->OnPointerButton(state == WL_POINTER_BUTTON_STATE_PRESSED);
         },
     .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
@@ -86,17 +83,7 @@ const wl_pointer_listener Seat::kPointerListener = {
 };
 
 Seat::Seat(wl_seat* seat, WindowList& windows) : seat_(seat), windows_(windows) {
-    xkb_ = xkb_context_new(
-        static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     wl_seat_add_listener(seat_, &kSeatListener, this);
-}
-
-Seat::~Seat() {
-    keyboard_.reset();
-    pointer_.reset();
-    xkb_state_unref(state_);
-    xkb_keymap_unref(keymap_);
-    xkb_context_unref(xkb_);
 }
 
 void Seat::OnCapabilities(uint32_t capabilities) {
@@ -116,18 +103,6 @@ void Seat::OnCapabilities(uint32_t capabilities) {
         pointer_.reset();
         pointerFocus_ = nullptr;
     }
-}
-
-void Seat::OnKeymap(uint32_t format, int fd, uint32_t size) {
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
-        if (xkb_keymap* keymap = linux_ws::KeymapFromFile(xkb_, fd, size)) {
-            xkb_state_unref(state_);
-            xkb_keymap_unref(keymap_);
-            keymap_ = keymap;
-            state_ = xkb_state_new(keymap_);
-        }
-    }
-    close(fd);
 }
 
 }  // namespace wayland

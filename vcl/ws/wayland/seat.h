@@ -3,10 +3,9 @@
 // taking the clipboard must name one.
 #pragma once
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <cstdint>
 
+#include "vcl/ws/linux/shortcut_keys.h"
 #include "vcl/ws/wayland/toplevel.h"
 
 namespace wayland {
@@ -14,7 +13,6 @@ namespace wayland {
 class Seat {
 public:
     Seat(wl_seat* seat, WindowList& windows);
-    ~Seat();
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
 
@@ -27,15 +25,12 @@ private:
     static const wl_keyboard_listener kKeyboardListener;
     static const wl_pointer_listener kPointerListener;
     void OnCapabilities(uint32_t capabilities);
-    void OnKeymap(uint32_t format, int fd, uint32_t size);
 
     wl_seat* seat_;
     WindowList& windows_;
     Proxy<wl_keyboard> keyboard_;
     Proxy<wl_pointer> pointer_;
-    xkb_context* xkb_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* state_ = nullptr;
+    linux_ws::XkbKeyboard xkb_;
     wl_surface* keyboardFocus_ = nullptr;
     wl_surface* pointerFocus_ = nullptr;
     uint32_t lastSerial_ = 0;

@@ -78,19 +78,16 @@ void Toplevel::Configure(libdecor_configuration* frameConfiguration) {
 }
 
 Toplevel::Toplevel(Kind kind, const SharedByWindows& shared, ws::WindowEvents& events)
-    : shared_(shared), events_(events), kind_(kind) {
+    : DrawnWindow(kind, shared.windows, events), shared_(shared) {
     surface_.reset(wl_compositor_create_surface(shared.connection.compositor()));
     // At a whole scale the buffer's scale is exact, and mutter 48 at times put a dialog that had a
     // viewport in the output's corner (6 runs of 18, none of 8 without): a viewport only where
     // the scale is fractional.
     if (wp_viewporter* viewporter = shared.connection.viewporter(); viewporter && scale120() % 120 != 0)
         viewport_.reset(wp_viewporter_get_viewport(viewporter, surface()));
-    shared_.windows.Add(this);
 }
 
 Toplevel::~Toplevel() {
-    shared_.windows.Remove(this);
-    if (kind_ == Kind::Dialog) shared_.windows.MarkCaptionsUnderMessages();
     UnmapRole();
     viewport_.reset();  // before its surface
 }
@@ -106,12 +103,6 @@ xdg_toplevel* Toplevel::role() const {
     return frame_ != nullptr ? libdecor_frame_get_xdg_toplevel(frame_) : toplevel_.get();
 }
 
-void Toplevel::SetTitle(const std::string& utf8) {
-    title_.text = utf8;
-    PutTitle();
-    shared_.windows.MarkCaptionsUnderMessages();
-}
-
 void Toplevel::SetIcon(const ws::Image& icon) {
     icon_ = icon;
     PutIcon();
@@ -122,15 +113,11 @@ void Toplevel::PutIcon() {
         roleIcon_ = std::make_unique<ToplevelIcon>(shared_.connection, role(), icon_);
 }
 
-void Toplevel::MarkCaption(bool marked) {
-    if (title_.Mark(marked)) PutTitle();
-}
-
-void Toplevel::PutTitle() {
+void Toplevel::PutCaption(const std::string& shown) {
     if (frame_ != nullptr)
-        libdecor_frame_set_title(frame_, title_.Shown().c_str());
+        libdecor_frame_set_title(frame_, shown.c_str());
     else if (toplevel_)
-        xdg_toplevel_set_title(toplevel_.get(), title_.Shown().c_str());
+        xdg_toplevel_set_title(toplevel_.get(), shown.c_str());
 }
 
 void Toplevel::MapRole(bool clientSideDecorations) {
@@ -141,7 +128,7 @@ void Toplevel::MapRole(bool clientSideDecorations) {
     if (clientSideDecorations) {
         if (libdecor* decorations = shared_.connection.clientDecorations()) {
             frame_ = libdecor_decorate(decorations, surface(), &frameInterface, this);
-            libdecor_frame_set_title(frame_, title_.Shown().c_str());
+            libdecor_frame_set_title(frame_, shownCaption().c_str());
             libdecor_frame_set_app_id(frame_, shared_.appId.c_str());
             PutIcon();
             libdecor_frame_unset_capabilities(
@@ -156,7 +143,7 @@ void Toplevel::MapRole(bool clientSideDecorations) {
     xdg_surface_add_listener(xdgSurface_.get(), &kSurfaceListener, this);
     toplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
     xdg_toplevel_add_listener(toplevel_.get(), &kToplevelListener, this);
-    xdg_toplevel_set_title(toplevel_.get(), title_.Shown().c_str());
+    xdg_toplevel_set_title(toplevel_.get(), shownCaption().c_str());
     xdg_toplevel_set_app_id(toplevel_.get(), shared_.appId.c_str());
     PutIcon();
     SetUpRole();
@@ -176,7 +163,7 @@ void Toplevel::UnmapRole() {
     wl_surface_attach(surface(), nullptr, 0, 0);
     wl_surface_commit(surface());
     configured_ = false;
-    presented_ = false;
+    AwaitPaint();
     presentedSize_ = {};
 }
 
@@ -255,7 +242,7 @@ void Toplevel::Present(ShmBuffer& buffer, const PresentPlan& plan) {
     }
     buffer.MarkBusy();
     wl_surface_commit(surface());
-    presented_ = true;
+    NotePainted();
     presentedSize_ = buffer.size();
 }
 

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "vcl/ws/linux/key_input.h"
 #include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/text/glyph_cache.h"
 #include "vcl/ws/text/text.h"
@@ -34,10 +33,8 @@ struct libdecor_frame_interface;
 
 namespace wayland {
 
-class Toplevel;
-
 // The backend's live windows, found by surface.
-using WindowList = linux_ws::WindowList<Toplevel>;
+using linux_ws::WindowList;
 
 // What the backend shares with each of its windows: the connection, the text layer, the list of
 // live windows, the app id the compositor knows the program by.
@@ -49,41 +46,30 @@ struct SharedByWindows {
     std::string appId;
 };
 
-class Toplevel : public ws::Window {
+class Toplevel : public linux_ws::DrawnWindow {
 public:
-    enum class Kind { Form, Dialog };
-
     ~Toplevel() override;
 
-    Kind kind() const { return kind_; }
     wl_surface* surface() const { return surface_.get(); }
     wl_surface* handle() const { return surface(); }
     xdg_toplevel* role() const;
-    bool shown() const { return toplevel_ != nullptr || frame_ != nullptr; }
-    // Whether a picture of it has gone to the compositor since it was last shown.
-    bool presented() const { return presented_; }
-    bool AwaitsFirstPaint() const { return shown() && !presented_; }
+    bool shown() const override { return toplevel_ != nullptr || frame_ != nullptr; }
+    bool AwaitsFirstPaint() const override { return shown() && !painted(); }
 
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
     void SetOpacity(std::uint8_t alpha) override;
     // Handed to the compositor with the role where it offers toplevel icons; elsewhere it finds
     // an icon by the app id, if at all.
     void SetIcon(const ws::Image& icon) override;
     const ws::Image& icon() const { return icon_; }
-    void SetTitle(const std::string& utf8);
-    const std::string& caption() const { return title_.text; }
-    // Shows the title with a mark after it, or as it is (see WindowList).
-    void MarkCaption(bool marked);
     void Invalidate(const ws::Rect& rect) override;
 
-    virtual void OnKey(const linux_ws::KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
     // The left button, at the pointer's place.
     virtual void OnPointerButton(bool /*pressed*/) {}
     void OnPointerMotion(double x, double y);
 
     // Paints what was invalidated once the compositor has configured the window and a buffer
     // is free, and hands the compositor only that part as damaged.
-    void PaintIfDirty();
+    void PaintIfDirty() override;
 
 protected:
     Toplevel(Kind kind, const SharedByWindows& shared, ws::WindowEvents& events);
@@ -93,9 +79,6 @@ protected:
     // the frame offers moving and closing only.
     void MapRole(bool clientSideDecorations = false);
     void UnmapRole();
-    // The whole window waits to be repainted.
-    void MarkDirty() { wholeDirty_ = true; }
-    bool enabled() const { return enabled_; }
     int scale120() const { return shared_.connection.Scale120(); }
     // The size to paint at, in logical units, given the compositor's suggestion (0 × 0: ours).
     virtual ws::Size ChooseSize(ws::Size suggested, bool maximized) = 0;
@@ -113,7 +96,6 @@ protected:
     virtual void Paint(PixelCanvas& canvas) = 0;
 
     SharedByWindows shared_;
-    ws::WindowEvents& events_;
     double pointerX_ = 0, pointerY_ = 0;  // buffer pixels
 
 private:
@@ -124,7 +106,7 @@ private:
     // The compositor's suggestion taken: the size to paint at. The frame's configure, if it
     // is one, is acked by committing that size as the frame's content.
     void Configure(libdecor_configuration* frameConfiguration = nullptr);
-    void PutTitle();
+    void PutCaption(const std::string& shown) override;
     void PutIcon();
     bool dirty() const { return wholeDirty_ || !damage_.empty(); }
     // Paints the buffer where the plan says, and hands it to the compositor with the damage.
@@ -132,7 +114,6 @@ private:
     // The damage in the surface's units, for a compositor that takes no buffer damage.
     void DamageSurface(const Region& damage, ws::Size pixels);
 
-    Kind kind_;
     Proxy<wl_surface> surface_;
     Proxy<xdg_surface> xdgSurface_;
     Proxy<xdg_toplevel> toplevel_;
@@ -144,14 +125,10 @@ private:
     Proxy<wp_viewport> viewport_;             // where the compositor scales fractionally
     ws::Size viewportSize_;                   // logical, as last given
     std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
-    linux_ws::MarkableCaption title_;
     std::uint8_t opacity_ = 255;
-    bool enabled_ = true;
     bool configured_ = false;
     bool answered_ = false;  // the first configure of the role has come
-    bool presented_ = false;
-    bool wholeDirty_ = true;
-    Region damage_;  // buffer pixels waiting to be repainted, besides wholeDirty_
+    Region damage_;          // buffer pixels waiting to be repainted, besides wholeDirty_
     ws::Size suggested_;
     bool suggestedMaximized_ = false;
     ws::Size size_;           // logical

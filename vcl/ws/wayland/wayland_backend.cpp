@@ -45,7 +45,7 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
                                                                 ws::Window* owner, ws::WindowEvents& events) {
     // The app window has no surface: a message owned by it goes over the shown form.
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
-    if (parent == nullptr || !parent->shown()) parent = windows_.VisibleForm();
+    if (parent == nullptr || !parent->shown()) parent = static_cast<Toplevel*>(windows_.VisibleForm());
     auto window = std::make_unique<MessageWindow>(
         SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
         PixelsPerInch(), events);
@@ -57,9 +57,9 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
 void WaylandBackend::PaintDirtyWindows() {
     windows_.PaintDirty();
     if (!activation_.pending()) return;
-    for (Toplevel* window : windows_.all()) {
-        if (window->presented()) {
-            activation_.Activate(window->surface());
+    for (linux_ws::DrawnWindow* window : windows_.all()) {
+        if (window->painted()) {
+            activation_.Activate(static_cast<Toplevel*>(window)->surface());
             return;
         }
     }
@@ -125,7 +125,7 @@ std::string WaylandBackend::TakeError() {
 
 // Once the warning screen is seen, the first beep should not wait for the sound server.
 void WaylandBackend::OnIdle() {
-    if (const Toplevel* form = windows_.VisibleForm(); form != nullptr && form->presented())
+    if (const linux_ws::DrawnWindow* form = windows_.VisibleForm(); form != nullptr && form->painted())
         alertSound_.Prepare();
 }
 

@@ -10,10 +10,10 @@ constexpr ws::Rect kPlace{0, 0, 1, 1};
 
 // The window the keyboard should go to: the newest shown message, else the shown form.
 Toplevel* FocusTarget(const WindowList& windows) {
-    const std::vector<Toplevel*>& all = windows.all();
+    const std::vector<linux_ws::DrawnWindow*>& all = windows.all();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->kind() == Toplevel::Kind::Dialog && (*it)->shown()) return *it;
-    return windows.VisibleForm();
+        if ((*it)->kind() == Toplevel::Kind::Dialog && (*it)->shown()) return static_cast<Toplevel*>(*it);
+    return static_cast<Toplevel*>(windows.VisibleForm());
 }
 
 }  // namespace

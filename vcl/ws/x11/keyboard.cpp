@@ -40,34 +40,18 @@ linux_ws::KeyInput CoreKey(const XKeyEvent& event) {
 
 }  // namespace
 
-Keyboard::Keyboard(Display* display) : display_(display) {}
-
-Keyboard::~Keyboard() {
-    xkb_state_unref(state_);
-    xkb_keymap_unref(keymap_);
-    xkb_context_unref(context_);
-}
-
 // The first key, not the start, pays for the keymap: the first picture needs none of it.
 void Keyboard::Load() {
     stale_ = false;
-    if (context_ == nullptr)
-        context_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
-                                                                  XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    xkb_context* context = xkb_.context();
     xcb_connection_t* connection = XGetXCBConnection(display_);
-    if (context_ == nullptr || !xkb_x11_setup_xkb_extension(
-                                   connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+    if (context == nullptr || !xkb_x11_setup_xkb_extension(
+                                  connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                  XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
         return;
     const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
-    xkb_keymap* keymap = device < 0 ? nullptr
-                                    : xkb_x11_keymap_new_from_device(context_, connection, device,
-                                                                     XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (keymap == nullptr) return;
-    xkb_state_unref(state_);
-    xkb_keymap_unref(keymap_);
-    keymap_ = keymap;
-    state_ = xkb_state_new(keymap_);
+    if (device >= 0)
+        xkb_.Use(xkb_x11_keymap_new_from_device(context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
 }
 
 // Xlib keeps its own copy of the core mapping, which XLookupKeysym reads.
@@ -81,9 +65,9 @@ void Keyboard::MappingChanged(const XMappingEvent& event) {
 // modifiers are XKB's first eight real ones.
 linux_ws::KeyInput Keyboard::Translate(const XKeyEvent& event) {
     if (stale_) Load();
-    if (state_ == nullptr) return CoreKey(event);
-    xkb_state_update_mask(state_, event.state & 0xFF, 0, 0, 0, 0, XkbGroupForCoreState(event.state));
-    return linux_ws::TranslateKey(state_, event.keycode);
+    if (!xkb_.ready()) return CoreKey(event);
+    xkb_.UpdateMask(event.state & 0xFF, 0, 0, XkbGroupForCoreState(event.state));
+    return xkb_.Translate(event.keycode);
 }
 
 }  // namespace x11

@@ -5,18 +5,13 @@
 
 #include "vcl/ws/x11/xlib.h"
 
-#include <xkbcommon/xkbcommon.h>
-
 #include "vcl/ws/linux/shortcut_keys.h"
 
 namespace x11 {
 
 class Keyboard {
 public:
-    explicit Keyboard(Display* display);
-    ~Keyboard();
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
+    explicit Keyboard(Display* display) : display_(display) {}
 
     linux_ws::KeyInput Translate(const XKeyEvent& event);
     // The server's keymap changed (setxkbmap, another layout): read it again at the next key.
@@ -26,9 +21,7 @@ private:
     void Load();
 
     Display* display_;
-    xkb_context* context_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* state_ = nullptr;
+    linux_ws::XkbKeyboard xkb_;
     bool stale_ = true;
 };
 

@@ -1,6 +1,5 @@
 #include "vcl/ws/x11/message_window.h"
 
-#include "vcl/ws/drawn_message/message_look.h"
 #include "vcl/ws/x11/properties.h"
 
 namespace x11 {
@@ -22,7 +21,7 @@ ws::Rect Centred(const ws::Rect& monitor, ws::Size size, const std::vector<long>
 
 // The monitor of the warning screen when one is shown, else the primary one.
 ws::Rect HomeMonitor(Connection& connection, const WindowList& windows) {
-    if (Toplevel* form = windows.VisibleForm()) {
+    if (auto* form = static_cast<Toplevel*>(windows.VisibleForm())) {
         XWindowAttributes attributes{};
         ::Window child = None;
         int x = 0, y = 0;
@@ -41,14 +40,13 @@ MessageWindow::MessageWindow(Connection& connection, WindowList& windows, FontCa
                              ws::WindowEvents& events)
     : PaintedWindow(Kind::Dialog, connection, windows, events, {0, 0, 1, 1}, kEventMask),
       fonts_(fonts),
-      font_(fonts.MessageFont(connection.PixelsPerInch())),
       monitor_(HomeMonitor(connection, windows)),
-      layout_(drawn_message::LayOutMessage(message, font_, monitor_.width / 2, connection.PixelsPerInch())),
-      input_(layout_, message.defaultButton, events) {
-    place_ = Centred(monitor_, layout_.size, {});
+      message_(message, fonts.MessageFont(connection.PixelsPerInch()), monitor_.width / 2,
+               connection.PixelsPerInch(), events) {
+    place_ = Centred(monitor_, message_.size(), {});
     XMoveResizeWindow(display(), id(), place_.left, place_.top, static_cast<unsigned>(place_.width),
                       static_cast<unsigned>(place_.height));
-    buffer().Resize(layout_.size);
+    buffer().Resize(message_.size());
 
     SetCaption(message.caption);
     SetWindowType(atoms()._NET_WM_WINDOW_TYPE_DIALOG);
@@ -77,7 +75,7 @@ void MessageWindow::Show(ws::WindowState state) {
 // A decorating window manager puts its frame around the window at the place asked for; the
 // frame, not the window, is what must be centred.
 void MessageWindow::CentreFrame() {
-    const ws::Rect place = Centred(monitor_, layout_.size,
+    const ws::Rect place = Centred(monitor_, message_.size(),
                                    GetCardinals(display(), id(), atoms()._NET_FRAME_EXTENTS, XA_CARDINAL));
     if (place == place_) return;
     place_ = place;
@@ -98,8 +96,8 @@ void MessageWindow::HandleEvent(const XEvent& event) {
         case ButtonRelease:
             if (event.xbutton.button == Button1) {
                 MarkDirty();
-                input_.OnPointerButton(event.type == ButtonPress, event.xbutton.x, event.xbutton.y,
-                                       enabled());
+                message_.OnPointerButton(event.type == ButtonPress, event.xbutton.x, event.xbutton.y,
+                                         enabled());
             }
             return;
     }
@@ -108,7 +106,7 @@ void MessageWindow::HandleEvent(const XEvent& event) {
 
 void MessageWindow::PaintBuffer() {
     BufferCanvas canvas(connection_, fonts_, buffer());
-    drawn_message::PaintMessage(canvas, layout_.size, layout_, font_, input_.state());
+    message_.Paint(canvas, message_.size());
 }
 
 }  // namespace x11

@@ -2,8 +2,7 @@
 // push buttons, the default one focused. It paints itself; presses go to the core.
 #pragma once
 
-#include "vcl/ws/drawn_message/message_input.h"
-#include "vcl/ws/drawn_message/message_layout.h"
+#include "vcl/ws/drawn_message/drawn_message.h"
 #include "vcl/ws/x11/fonts.h"
 #include "vcl/ws/x11/painted_window.h"
 
@@ -18,18 +17,16 @@ public:
 
     void Show(ws::WindowState state) override;
     void HandleEvent(const XEvent& event) override;
-    void OnKey(const linux_ws::KeyInput& key) override { input_.OnKey(key); }
+    void OnKey(const linux_ws::KeyInput& key) override { message_.OnKey(key); }
 
 private:
     void CentreFrame();
     void PaintBuffer() override;
 
     FontCache& fonts_;
-    const text::Font& font_;
     ws::Rect monitor_;
-    drawn_message::MessageLayout layout_;
+    drawn_message::DrawnMessage message_;
     ws::Rect place_;  // the window's own place, inside the frame
-    drawn_message::MessageInput input_;
 };
 
 }  // namespace x11

@@ -20,15 +20,13 @@ void PaintedWindow::Invalidate(const ws::Rect& rect) {
     if (rect.width > 0 && rect.height > 0) damage_.Add(rect.left, rect.top, rect.width, rect.height);
 }
 
-bool PaintedWindow::AwaitsFirstPaint() const {
-    return !withdrawn() && !iconic() && paintedAt_ < mapRequestedAt();
-}
+bool PaintedWindow::AwaitsFirstPaint() const { return !withdrawn() && !iconic() && !painted(); }
 
 // What waits to be repainted is painted and copied to the window; a window that lost its
 // picture (exposed) gets the whole buffer copied.
 void PaintedWindow::Repaint(bool exposed) {
-    if (paintedAt_ < mapRequestedAt()) paintsSinceMap_ = 0;
-    paintedAt_ = std::chrono::steady_clock::now();
+    if (!painted()) paintsSinceMap_ = 0;
+    NotePainted();
     const bool painting = dirty();
     if (painting) {
         if (!wholeDirty_) buffer_.SetClip(damage_.get());  // the clip is a copy of the region
@@ -43,7 +41,8 @@ void PaintedWindow::Repaint(bool exposed) {
     // by then a compositor shows it, and the program's other windows shown with it (the
     // taskbar entry's, which is to be unseen).
     if (++paintsSinceMap_ <= 2)
-        for (Toplevel* window : windows_.all()) window->ReassertOpacity();
+        for (linux_ws::DrawnWindow* window : windows_.all())
+            static_cast<Toplevel*>(window)->ReassertOpacity();
 }
 
 }  // namespace x11

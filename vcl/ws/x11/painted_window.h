@@ -19,8 +19,6 @@ protected:
     PaintedWindow(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
                   const ws::Rect& bounds, long eventMask);
 
-    // The whole window waits to be repainted.
-    void MarkDirty() { wholeDirty_ = true; }
     BackBuffer& buffer() { return buffer_; }
     // Draws the whole window into the back buffer, which keeps it to its clip.
     virtual void PaintBuffer() = 0;
@@ -29,9 +27,7 @@ private:
     bool dirty() const { return wholeDirty_ || !damage_.empty(); }
     void Repaint(bool exposed);
 
-    bool wholeDirty_ = true;
     RegionHandle damage_;  // waiting to be repainted, besides wholeDirty_
-    std::chrono::steady_clock::time_point paintedAt_;
     int paintsSinceMap_ = 0;
     BackBuffer buffer_;
 };

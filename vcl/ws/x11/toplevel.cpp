@@ -13,7 +13,7 @@ namespace x11 {
 
 Toplevel::Toplevel(Kind kind, Connection& connection, WindowList& windows, ws::WindowEvents& events,
                    const ws::Rect& bounds, long eventMask)
-    : connection_(connection), windows_(windows), events_(events), kind_(kind) {
+    : DrawnWindow(kind, windows, events), connection_(connection) {
     XSetWindowAttributes attributes{};
     attributes.event_mask = eventMask | StructureNotifyMask | PropertyChangeMask;
     attributes.background_pixmap = None;  // the back buffer paints every pixel
@@ -43,29 +43,15 @@ Toplevel::Toplevel(Kind kind, Connection& connection, WindowList& windows, ws::W
         programClass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     XClassHint classHint{name.data(), programClass.data()};
     XSetClassHint(display(), id(), &classHint);
-    windows_.Add(this);
 }
 
 Toplevel::~Toplevel() {
-    windows_.Remove(this);
-    if (kind_ == Kind::Dialog) windows_.MarkCaptionsUnderMessages();
     if (destroyedByOthers_) window_.Release();
     window_.Reset();
     XFlush(display());
 }
 
-void Toplevel::SetCaption(const AnsiString& caption) {
-    caption_.text = caption.ToUtf8();
-    PutCaption();
-    windows_.MarkCaptionsUnderMessages();
-}
-
-void Toplevel::MarkCaption(bool marked) {
-    if (caption_.Mark(marked)) PutCaption();
-}
-
-void Toplevel::PutCaption() {
-    const std::string shown = caption_.Shown();
+void Toplevel::PutCaption(const std::string& shown) {
     SetUtf8(display(), id(), atoms()._NET_WM_NAME, atoms().UTF8_STRING, shown);
     SetUtf8(display(), id(), XA_WM_NAME, atoms().UTF8_STRING, shown);
 }
@@ -206,7 +192,7 @@ void Toplevel::Map() {
     }
     withdrawn_ = false;
     iconicAsked_ = false;
-    mapRequestedAt_ = std::chrono::steady_clock::now();
+    AwaitPaint();
     XMapWindow(display(), id());  // also takes an iconic window back
 }
 

@@ -9,52 +9,34 @@
 
 #include "vcl/ws/x11/xlib.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "vcl/ws/linux/key_input.h"
 #include "vcl/ws/linux/window_list.h"
-#include "vcl/ws/window_system.h"
 #include "vcl/ws/x11/connection.h"
 #include "vcl/ws/x11/x_handles.h"
 
 namespace x11 {
 
-class Toplevel;
 // The backend's live windows, found by X id.
-using WindowList = linux_ws::WindowList<Toplevel>;
+using linux_ws::WindowList;
 
-class Toplevel : public ws::Window {
+class Toplevel : public linux_ws::DrawnWindow {
 public:
-    enum class Kind { Application, Form, Dialog };
-
     ~Toplevel() override;
 
-    Kind kind() const { return kind_; }
     ::Window id() const { return window_.get(); }
     // The id again, by the name WindowList finds windows by.
     ::Window handle() const { return id(); }
-    bool shown() const { return mapped_; }
+    bool shown() const override { return mapped_; }
 
-    void SetCaption(const AnsiString& caption) override;
-    const std::string& caption() const { return caption_.text; }
-    // Shows the caption with a mark after it, or as it is (see WindowList).
-    void MarkCaption(bool marked);
     void SetIcon(const ws::Image& icon) override;
     void SetOpacity(std::uint8_t alpha) override;
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
     void SetBounds(const ws::Rect&) override {}
     void Invalidate(const ws::Rect&) override {}
 
     // Handles an event for this window. The window may be destroyed by what it reports.
     virtual void HandleEvent(const XEvent& event);
-    // A key pressed while the window has the keyboard.
-    virtual void OnKey(const linux_ws::KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
-    // Paints what was invalidated, when it can be seen.
-    virtual void PaintIfDirty() {}
-    // Whether the window was asked to show and has not yet been painted since.
-    virtual bool AwaitsFirstPaint() const { return false; }
     // Asks for the keyboard, as a window that has just been shown does.
     void Activate();
     // Sets the opacity again, for compositors that read it only once the window is seen.
@@ -66,7 +48,6 @@ protected:
 
     Display* display() const { return connection_.display(); }
     const Atoms& atoms() const { return connection_.atoms(); }
-    bool enabled() const { return enabled_; }
 
     void SetWindowType(Atom type);
     // _NET_WM_STATE as the window manager reads it when the window is mapped (each time).
@@ -79,10 +60,9 @@ protected:
     // The window group (WM_HINTS), led by the taskbar entry's window.
     void SetGroup(::Window leader);
     // Showing and hiding as ICCCM has it: a withdrawn window starts iconic by a hint, a
-    // managed one is iconified by asking the window manager.
+    // managed one is iconified by asking the window manager; a window asked to show awaits
+    // its first paint.
     void Map();
-    // When the window was last asked to show (Map), for AwaitsFirstPaint.
-    std::chrono::steady_clock::time_point mapRequestedAt() const { return mapRequestedAt_; }
     void Iconify();
     void Withdraw();
     bool withdrawn() const { return withdrawn_; }
@@ -92,30 +72,24 @@ protected:
     void SetSizeHints(const ws::Rect& bounds, bool fixedSize, int gravity = NorthWestGravity);
 
     Connection& connection_;
-    WindowList& windows_;
-    ws::WindowEvents& events_;
 
 private:
     void SetHints(bool iconic);
-    void PutCaption();
+    void PutCaption(const std::string& shown) override;
     void OnWmStateChanged();
     // Whether an iconic window is one the window manager minimized.
     bool Minimized() const;
 
-    Kind kind_;
     WindowHandle window_;
     ::Window group_ = None;
-    linux_ws::MarkableCaption caption_;
     std::vector<Atom> states_;
     // WM_STATE as the window manager last set it.
     long wmState_ = WithdrawnState;
-    bool enabled_ = true;
     std::uint8_t opacity_ = 255;
     bool mapped_ = false;
     bool withdrawn_ = true;
     // What the program last asked for: iconic or not (when not withdrawn).
     bool iconicAsked_ = false;
-    std::chrono::steady_clock::time_point mapRequestedAt_;
     // Set once the window is gone from the server without us.
     bool destroyedByOthers_ = false;
 };

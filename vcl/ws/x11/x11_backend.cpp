@@ -89,7 +89,7 @@ void X11Backend::Dispatch(const XEvent& event) {
         clipboard_.HandleEvent(event);
         return;
     }
-    Toplevel* window = windows_.Find(event.xany.window);
+    Toplevel* window = windows_.Find<Toplevel>(event.xany.window);
     if (window == nullptr) return;
     if (event.type == KeyPress)
         window->OnKey(keyboard_.Translate(event.xkey));
@@ -108,8 +108,9 @@ linux_ws::Flushed X11Backend::Flush() {
 void X11Backend::OnIdle() {
     if (windows_.VisibleForm() != nullptr) alertSound_.Prepare();
     if (startup_.pending() &&
-        std::any_of(windows_.all().begin(), windows_.all().end(),
-                    [](const Toplevel* w) { return w->kind() != Toplevel::Kind::Application && w->shown(); }))
+        std::any_of(windows_.all().begin(), windows_.all().end(), [](const linux_ws::DrawnWindow* w) {
+            return w->kind() != Toplevel::Kind::Application && w->shown();
+        }))
         startup_.Complete();
 }
 

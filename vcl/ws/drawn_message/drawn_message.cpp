@@ -1,10 +1,10 @@
-#include "vcl/ws/drawn_message/message_input.h"
+#include "vcl/ws/drawn_message/drawn_message.h"
 
 #include <utility>
 
 namespace drawn_message {
 
-void MessageInput::OnKey(const linux_ws::KeyInput& key) {
+void DrawnMessage::OnKey(const linux_ws::KeyInput& key) {
     if (key.space && state_.focused >= 0 && key.modifiers == ws::kNoModifier)
         events_.OnButton(state_.focused);
     else
@@ -12,7 +12,7 @@ void MessageInput::OnKey(const linux_ws::KeyInput& key) {
 }
 
 // A window behind another message shows no press; whether a press counts is the core's call.
-void MessageInput::OnPointerButton(bool pressed, int x, int y, bool enabled) {
+void DrawnMessage::OnPointerButton(bool pressed, int x, int y, bool enabled) {
     const int at = ButtonAt(x, y);
     if (pressed) {
         if (!enabled) return;
@@ -25,7 +25,7 @@ void MessageInput::OnPointerButton(bool pressed, int x, int y, bool enabled) {
     if (at == was) events_.OnButton(was);
 }
 
-int MessageInput::ButtonAt(int x, int y) const {
+int DrawnMessage::ButtonAt(int x, int y) const {
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
         const ws::Rect& r = layout_.buttons[i].rect;
         if (x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom()) return static_cast<int>(i);

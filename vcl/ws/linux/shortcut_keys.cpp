@@ -14,16 +14,6 @@ xkb_keysym_t LevelOneSym(xkb_keymap* keymap, xkb_keycode_t key, xkb_layout_index
     return xkb_keymap_key_get_syms_by_level(keymap, key, layout, 0, &syms) > 0 ? syms[0] : XKB_KEY_NoSymbol;
 }
 
-bool IsLatinLetter(xkb_keysym_t sym) {
-    return (sym >= XKB_KEY_a && sym <= XKB_KEY_z) || (sym >= XKB_KEY_A && sym <= XKB_KEY_Z);
-}
-
-// Keysyms 0x100..0xFEFF are legacy characters beyond Latin-1; 0x1000100 up are Unicode
-// characters past U+00FF. Latin-1, Enter, the arrows and the modifiers are neither.
-bool BeyondLatin1(xkb_keysym_t sym) {
-    return (sym > 0xFF && sym < 0xFF00) || (sym > 0x010000FF && sym <= 0x0110FFFF);
-}
-
 // The letter on a US keyboard at the key's place, which XKB names by row and column ("AB03").
 xkb_keysym_t UsLetterAt(xkb_keymap* keymap, xkb_keycode_t key) {
     const char* name = xkb_keymap_key_get_name(keymap, key);
@@ -66,8 +56,17 @@ xkb_keymap* KeymapFromFile(xkb_context* context, int fd, std::size_t size) {
 
 }  // namespace
 
-KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
-    const xkb_keysym_t sym = ShortcutSym(state, key);
+bool IsLatinLetter(xkb_keysym_t sym) {
+    return (sym >= XKB_KEY_a && sym <= XKB_KEY_z) || (sym >= XKB_KEY_A && sym <= XKB_KEY_Z);
+}
+
+// Keysyms 0x100..0xFEFF are legacy characters beyond Latin-1; 0x1000100 up are Unicode
+// characters past U+00FF. Latin-1, Enter, the arrows and the modifiers are neither.
+bool BeyondLatin1(xkb_keysym_t sym) {
+    return (sym > 0xFF && sym < 0xFF00) || (sym > 0x010000FF && sym <= 0x0110FFFF);
+}
+
+KeyInput KeyOfSymbol(xkb_keysym_t sym) {
     KeyInput input{ws::Key::Other, ws::kNoModifier, sym == XKB_KEY_space};
     if (sym == XKB_KEY_Return || sym == XKB_KEY_KP_Enter)
         input.key = ws::Key::Enter;
@@ -75,6 +74,11 @@ KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
         input.key = ws::Key::Escape;
     else if (sym == XKB_KEY_c || sym == XKB_KEY_C)
         input.key = ws::Key::C;
+    return input;
+}
+
+KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
+    KeyInput input = KeyOfSymbol(ShortcutSym(state, key));
     const auto active = [state](const char* name) {
         return xkb_state_mod_name_is_active(state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
     };

@@ -17,6 +17,12 @@ namespace linux_ws {
 // states, not modifiers of a shortcut, so they are left out. key is an XKB keycode.
 KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key);
 
+// The parts of that rule a keyboard without a keymap (an X server's core mapping) uses too.
+bool IsLatinLetter(xkb_keysym_t sym);
+bool BeyondLatin1(xkb_keysym_t sym);
+// The key a symbol names, without modifiers.
+KeyInput KeyOfSymbol(xkb_keysym_t sym);
+
 // A keyboard: its keymap and the state of its modifiers and layout.
 class XkbKeyboard {
 public:

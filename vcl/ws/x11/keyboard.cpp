@@ -2,19 +2,11 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/keysym.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
 namespace x11 {
 
 namespace {
-
-bool IsLatinLetter(KeySym sym) { return (sym >= XK_a && sym <= XK_z) || (sym >= XK_A && sym <= XK_Z); }
-
-// Keysyms past Latin-1: legacy characters and Unicode ones (as in the rule for keymaps).
-bool BeyondLatin1(KeySym sym) {
-    return (sym > 0xFF && sym < 0xFF00) || (sym > 0x010000FF && sym <= 0x0110FFFF);
-}
 
 // A server without XKB has only the core mapping: keysyms per key, two for each of up to two
 // groups. The shortcut rule of keymaps, as far as that mapping tells: the first group's
@@ -22,15 +14,12 @@ bool BeyondLatin1(KeySym sym) {
 // the modifiers as the core state names them.
 linux_ws::KeyInput CoreKey(const XKeyEvent& event) {
     XKeyEvent key = event;
-    KeySym sym = XLookupKeysym(&key, 0);
-    if (const KeySym other = XLookupKeysym(&key, 2); BeyondLatin1(sym) && IsLatinLetter(other)) sym = other;
-    linux_ws::KeyInput input{ws::Key::Other, ws::kNoModifier, sym == XK_space};
-    if (sym == XK_Return || sym == XK_KP_Enter)
-        input.key = ws::Key::Enter;
-    else if (sym == XK_Escape)
-        input.key = ws::Key::Escape;
-    else if (sym == XK_c || sym == XK_C)
-        input.key = ws::Key::C;
+    // Keysyms are the same numbers in Xlib and xkbcommon.
+    auto sym = static_cast<xkb_keysym_t>(XLookupKeysym(&key, 0));
+    if (const auto other = static_cast<xkb_keysym_t>(XLookupKeysym(&key, 2));
+        linux_ws::BeyondLatin1(sym) && linux_ws::IsLatinLetter(other))
+        sym = other;
+    linux_ws::KeyInput input = linux_ws::KeyOfSymbol(sym);
     if (event.state & ShiftMask) input.modifiers |= ws::kShift;
     if (event.state & ControlMask) input.modifiers |= ws::kControl;
     if (event.state & Mod1Mask) input.modifiers |= ws::kAlt;

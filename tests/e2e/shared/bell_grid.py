@@ -10,11 +10,11 @@ to its second: a countdown that lost its grid would leave the rest late too."""
 import statistics
 
 
-def grid_problem(times, tolerance=0.05, rate=0.002):
+def grid_problem(times, tolerance=0.05, rate=0.002, late_share=1 / 6):
     """None when the beeps at `times` (seconds, in order) keep a one-second grid: their period is
-    within `rate` of a second, none comes more than `tolerance` early, and all but one in six lie
-    within `tolerance` of their seconds, those few late by less than half a second. Otherwise what
-    is wrong. Also returns a line saying how they lie, for the report."""
+    within `rate` of a second, none comes more than `tolerance` early, and all but `late_share` of
+    them lie within `tolerance` of their seconds, those few late by less than half a second.
+    Otherwise what is wrong. Also returns a line saying how they lie, for the report."""
     pairs = [(times[j] - times[i]) / (j - i) for i in range(len(times)) for j in range(i + 1, len(times))]
     period = statistics.median(pairs)
     phase = statistics.median(t - period * n for n, t in enumerate(times))
@@ -28,6 +28,6 @@ def grid_problem(times, tolerance=0.05, rate=0.002):
     early = [(n + 1, d) for n, d in enumerate(off) if d < -tolerance]
     if early:
         return f"beeps {how}; beep {early[0][0]} {early[0][1] * 1000:+.0f} ms early", how
-    if len(late) > len(times) // 6 or any(d >= 0.5 for _, d in late):
+    if len(late) > int(len(times) * late_share) or any(d >= 0.5 for _, d in late):
         return f"beeps {how}: more late than a busy machine explains", how
     return None, how

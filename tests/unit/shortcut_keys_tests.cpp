@@ -27,6 +27,13 @@ struct Keymap {
         xkb_keymap_unref(keymap);
         xkb_context_unref(context);
     }
+    // The keymap as a compositor shares it: its text.
+    std::string Text() const {
+        char* printed = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+        std::string text = printed;
+        std::free(printed);
+        return text;
+    }
     xkb_context* context;
     xkb_keymap* keymap;
     xkb_state* state;
@@ -103,9 +110,7 @@ TEST(ShortcutKeys, ModifiersAreTheHeldOnesAndLocksAreNot) {
 TEST(ShortcutKeys, AKeymapFileIsReadWithinItsSize) {
     const Keymap us("us", "");
     ASSERT_NE(us.keymap, nullptr);
-    char* printed = xkb_keymap_get_as_string(us.keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
-    const std::string text = printed;
-    std::free(printed);
+    const std::string text = us.Text();
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::string filled = text + std::string((text.size() / page + 1) * page - text.size(), '\n');
     const struct {
@@ -137,9 +142,7 @@ TEST(ShortcutKeys, AKeymapFileIsReadWithinItsSize) {
 TEST(ShortcutKeys, AKeyboardReadsKeysByItsMaskAndKeepsItsKeymapOverABadOne) {
     const Keymap usRu("us,ru", ",");
     ASSERT_NE(usRu.keymap, nullptr);
-    char* printed = xkb_keymap_get_as_string(usRu.keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
-    const std::string text = printed;
-    std::free(printed);
+    const std::string text = usRu.Text();
     const auto fileOf = [](const std::string& bytes) {
         const int fd = memfd_create("keymap", 0);
         EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

@@ -101,16 +101,26 @@ HRESULT ObjectOf(HWND hwnd, LONG id, Element* element) {
 // The elements beneath one: its children as it lists them and, for the object of a control
 // (a window inside the one above), the control's client object as AccessibleObjectFromWindow
 // gives it, which is how a screen reader reaches the control when its focus moves there.
-std::vector<Element> Beneath(const Element& parent, HWND above, HRESULT* clientResult) {
+// A question not answered with S_OK, and its HRESULT.
+struct Unanswered {
+    const char* question;
+    HRESULT result;
+};
+
+std::vector<Element> Beneath(const Element& parent, HWND above, std::vector<Unanswered>* unanswered) {
     std::vector<Element> beneath;
-    *clientResult = S_OK;
     if (parent.child != CHILDID_SELF) return beneath;
     long count = 0;
-    if (SUCCEEDED(parent.object->get_accChildCount(&count)) && count > 0) {
+    const HRESULT countResult = parent.object->get_accChildCount(&count);
+    if (countResult != S_OK) unanswered->push_back({"accChildCount", countResult});
+    if (SUCCEEDED(countResult) && count > 0) {
         if (count > kMaxChildren) count = kMaxChildren;
         std::vector<VARIANT> found(static_cast<std::size_t>(count));
         long obtained = 0;
-        if (FAILED(AccessibleChildren(parent.object.Get(), 0, count, found.data(), &obtained))) obtained = 0;
+        const HRESULT childrenResult =
+            AccessibleChildren(parent.object.Get(), 0, count, found.data(), &obtained);
+        if (childrenResult != S_OK) unanswered->push_back({"AccessibleChildren", childrenResult});
+        if (FAILED(childrenResult)) obtained = 0;
         for (long i = 0; i < obtained && i < count; ++i) {
             VARIANT& v = found[static_cast<std::size_t>(i)];
             Element element;
@@ -125,8 +135,9 @@ std::vector<Element> Beneath(const Element& parent, HWND above, HRESULT* clientR
     HWND window = parent.Window();
     if (parent.asked == nullptr && window != nullptr && window != above) {
         Element client;
-        *clientResult = ObjectOf(window, OBJID_CLIENT, &client);
-        if (SUCCEEDED(*clientResult) && client.object) beneath.push_back(client);
+        const HRESULT clientResult = ObjectOf(window, OBJID_CLIENT, &client);
+        if (FAILED(clientResult)) unanswered->push_back({"client object", clientResult});
+        if (SUCCEEDED(clientResult) && client.object) beneath.push_back(client);
     }
     return beneath;
 }
@@ -190,10 +201,10 @@ std::string Describe(const Element& element, HWND above, int depth) {
 
     std::string children;
     if (depth < kMaxDepth) {
-        HRESULT clientResult = S_OK;
-        for (const Element& child : Beneath(element, above, &clientResult))
+        std::vector<Unanswered> unansweredBeneath;
+        for (const Element& child : Beneath(element, above, &unansweredBeneath))
             Append(children, Describe(child, window != nullptr ? window : above, depth + 1));
-        if (FAILED(clientResult)) note("client object", clientResult);
+        for (const Unanswered& question : unansweredBeneath) note(question.question, question.result);
     }
     out += "\"children\":[" + children + "],\"unanswered\":{" + unanswered + "}}";
     return out;

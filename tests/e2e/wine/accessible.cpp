@@ -98,15 +98,15 @@ HRESULT ObjectOf(HWND hwnd, LONG id, Element* element) {
     return AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(id), IID_PPV_ARGS(&element->object));
 }
 
-// The elements beneath one: its children as it lists them and, for the object of a control
-// (a window inside the one above), the control's client object as AccessibleObjectFromWindow
-// gives it, which is how a screen reader reaches the control when its focus moves there.
 // A question not answered with S_OK, and its HRESULT.
 struct Unanswered {
     const char* question;
     HRESULT result;
 };
 
+// The elements beneath one: its children as it lists them and, for the object of a control
+// (a window inside the one above), the control's client object as AccessibleObjectFromWindow
+// gives it, which is how a screen reader reaches the control when its focus moves there.
 std::vector<Element> Beneath(const Element& parent, HWND above, std::vector<Unanswered>* unanswered) {
     std::vector<Element> beneath;
     if (parent.child != CHILDID_SELF) return beneath;

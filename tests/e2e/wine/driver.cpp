@@ -16,6 +16,9 @@
 //   face EXE FAMILY HEIGHT TEXT  the built-in face of EXE (its FALLBACKFACE resource), made
 //                                available to the driver alone: the font of FAMILY at HEIGHT,
 //                                its ascent and descent, and the extent of TEXT in it
+//   accessible HWND              the window's accessible objects, as one JSON object
+//   press HWND                   the default action of a control, such as a button
+//                                (these two print "@ " and JSON; see accessible.h)
 #include <windows.h>
 
 #include <cstdio>
@@ -25,27 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "accessible.h"
+#include "output.h"
+
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                        nullptr);
-    return out;
-}
-
-std::string Hex(const void* data, std::size_t size) {
-    std::string out;
-    char byte[3];
-    for (std::size_t i = 0; i < size; ++i) {
-        std::snprintf(byte, sizeof byte, "%02x", static_cast<const unsigned char*>(data)[i]);
-        out += byte;
-    }
-    return out;
-}
+using driver::Fail;
+using driver::Hex;
+using driver::Utf8;
 
 std::wstring Text(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -61,11 +51,6 @@ std::wstring ClassOf(HWND hwnd) {
 
 unsigned long long Number(const wchar_t* text) { return std::wcstoull(text, nullptr, 0); }
 HWND Window(const wchar_t* text) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(Number(text))); }
-
-[[noreturn]] void Fail(const char* reason) {
-    std::fprintf(stderr, "driver: %s (error %lu)\n", reason, GetLastError());
-    std::exit(2);
-}
 
 void PrintWindow(HWND hwnd) {
     RECT r;
@@ -265,10 +250,15 @@ int wmain(int argc, wchar_t** argv) {
         Metrics(argv[2], static_cast<int>(Number(argv[3])));
     else if (command == L"face" && argc == 6)
         BuiltInFace(argv[2], argv[3], static_cast<int>(Number(argv[4])), argv[5]);
+    else if (command == L"accessible" && argc == 3)
+        driver::PrintAccessible(Window(argv[2]));
+    else if (command == L"press" && argc == 3)
+        driver::Press(Window(argv[2]));
     else
         Fail(
             "usage: driver windows | children HWND | post HWND MSG WPARAM | keys HWND KEY... | click HWND | "
-            "clipboard | start EXE SHOW | metrics FACE HEIGHT | face EXE FAMILY HEIGHT TEXT");
+            "clipboard | start EXE SHOW | metrics FACE HEIGHT | face EXE FAMILY HEIGHT TEXT | "
+            "accessible HWND | press HWND");
     std::fflush(stdout);
     return 0;
 }

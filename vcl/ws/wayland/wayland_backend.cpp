@@ -126,13 +126,9 @@ std::string WaylandBackend::TakeError() {
            (interface != nullptr ? interface->name : "?") + "@" + std::to_string(id);
 }
 
-// Once the warning screen is seen, neither the first beep should wait for the sound server nor
-// the notice for libdecor.
+// Nor should the notice wait for libdecor.
 void WaylandBackend::OnIdle() {
-    if (const linux_ws::DrawnWindow* form = windows_.VisibleForm(); form != nullptr && form->painted()) {
-        alertSound_.Prepare();
-        connection_.StartClientDecorations();
-    }
+    if (ReadyAfterFirstPicture(windows_)) connection_.StartClientDecorations();
 }
 
 void WaylandBackend::Beep() { alertSound_.Play(); }

@@ -1,5 +1,6 @@
 // The Linux backends' keys: one rule over xkbcommon keymaps, as a compositor sends them and as
 // xkbcommon-x11 reads them from the X server, here built from layout names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -106,7 +107,7 @@ TEST(ShortcutKeys, ModifiersAreTheHeldOnesAndLocksAreNot) {
 
 // A keymap file as a compositor shares it: the text is read within the size given, whether it
 // ends in a NUL or fills its pages to the last byte (where reading on for a NUL would leave the
-// mapping).
+// mapping); once read, the descriptor is closed (a compositor sends one with each keymap).
 TEST(ShortcutKeys, AKeymapFileIsReadWithinItsSize) {
     const Keymap us("us", "");
     ASSERT_NE(us.keymap, nullptr);
@@ -131,14 +132,17 @@ TEST(ShortcutKeys, AKeymapFileIsReadWithinItsSize) {
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
         linux_ws::XkbKeyboard keyboard;
-        EXPECT_EQ(keyboard.UseFromFile(fd, c.size), c.compiles);
-        close(fd);
+        keyboard.KeepFile(fd, c.size);
+        EXPECT_FALSE(keyboard.ready());  // not read before a key needs it
+        EXPECT_EQ(keyboard.Load(), c.compiles);
+        EXPECT_EQ(fcntl(fd, F_GETFD), -1);
         EXPECT_EQ(keyboard.ready(), c.compiles);
     }
 }
 
-// A keyboard as a compositor drives it: the keymap from its file, then modifiers and layout by
-// mask. A keymap that does not compile leaves the last good one in use.
+// A keyboard as a compositor drives it: the keymap's file, then modifiers and layout by mask,
+// which count for the keymap read only at the first key. A keymap that does not compile leaves
+// the last good one in use; one kept and replaced before it was read is closed unread.
 TEST(ShortcutKeys, AKeyboardReadsKeysByItsMaskAndKeepsItsKeymapOverABadOne) {
     const Keymap usRu("us,ru", ",");
     ASSERT_NE(usRu.keymap, nullptr);
@@ -149,23 +153,22 @@ TEST(ShortcutKeys, AKeyboardReadsKeysByItsMaskAndKeepsItsKeymapOverABadOne) {
         return fd;
     };
 
+    const xkb_mod_mask_t ctrl = 1u << xkb_keymap_mod_get_index(usRu.keymap, XKB_MOD_NAME_CTRL);
     linux_ws::XkbKeyboard keyboard;
-    EXPECT_FALSE(keyboard.ready());
-    keyboard.UpdateMask(0, 0, 0, 1);  // no keymap yet: nothing to update, nothing to crash
+    EXPECT_FALSE(keyboard.Load());
+    const int replaced = fileOf(text);
+    keyboard.KeepFile(replaced, text.size());
     for (const std::string& bytes : {text, std::string("xkb_keymap { garbage")}) {
-        const int fd = fileOf(bytes);
-        keyboard.UseFromFile(fd, bytes.size());
-        close(fd);
-        ASSERT_TRUE(keyboard.ready());
-
-        const xkb_mod_mask_t ctrl = 1u << xkb_keymap_mod_get_index(usRu.keymap, XKB_MOD_NAME_CTRL);
+        keyboard.KeepFile(fileOf(bytes), bytes.size());
         keyboard.UpdateMask(ctrl, 0, 0, 1);  // Ctrl held, the Russian layout active
+        ASSERT_TRUE(keyboard.Load());
         const linux_ws::KeyInput c = keyboard.Translate(KEY_C + kOffset);
         EXPECT_EQ(c.key, ws::Key::C);
         EXPECT_EQ(c.modifiers, ws::kControl);
         keyboard.UpdateMask(0, 0, 0, 0);
         EXPECT_EQ(keyboard.Translate(KEY_C + kOffset).modifiers, ws::kNoModifier);
     }
+    EXPECT_EQ(fcntl(replaced, F_GETFD), -1);
 }
 
 }  // namespace

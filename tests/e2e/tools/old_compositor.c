@@ -4,11 +4,11 @@
  * It runs the program given on its socket, configures its toplevels, releases their buffers,
  * and closes the first toplevel (or the -w Nth) a second after it showed a picture.
  * libwayland-server ends a client that sends a request its object's version lacks, with a
- * protocol error: that, a program that never shows a picture, one that waits for a roundtrip
- * once it has shown one (it would dispatch events in the middle of its work), or one that does
- * not end with status 0 once closed, is a failure. With -e the compositor ends the program with
- * that error itself instead of closing the window: the program must then end with a non-zero
- * status.
+ * protocol error: that, a program that never shows a picture, one that asks for a roundtrip
+ * while one of its windows waits for its first picture (it would dispatch events in the middle
+ * of making it), or one that does not end with status 0 once closed, is a failure. With -e the compositor
+ * ends the program with that error itself instead of closing the window: the program must then end with a
+ * non-zero status.
  *
  * Usage: old_compositor [-c COMPOSITOR] [-s SEAT] [-d DATA_DEVICE_MANAGER] [-n] [-w N] [-e]
  *        PROGRAM [ARGS...]
@@ -39,8 +39,9 @@ struct surface_state {
 };
 
 static char protocol_error[512];
-static int late_roundtrips; /* asked after the first picture, when the program waits for nothing */
+static int late_roundtrips; /* asked while a toplevel waits for its first picture */
 static int pictures;        /* buffers committed to toplevels */
+static int being_made;      /* toplevels without a picture yet */
 static int shown;           /* toplevels that have been given one */
 static int close_nth = 1;   /* the toplevel to close, in the order they were shown */
 static int refuse;          /* instead of closing it, end the client as for an unknown request */
@@ -68,6 +69,7 @@ static void forget_state(struct wl_resource* resource) {
     } else if (strcmp(class, "xdg_surface") == 0) {
         state->xdg_surface = NULL;
     } else if (strcmp(class, "xdg_toplevel") == 0) {
+        if (!state->pictured) --being_made;
         state->toplevel = NULL;
         state->configured = 0;
         state->pictured = 0;
@@ -103,6 +105,7 @@ static void commit(struct wl_client* client, struct surface_state* state) {
             if (state->toplevel != NULL) ++pictures;
             if (state->toplevel != NULL && !state->pictured) {
                 state->pictured = 1;
+                --being_made;
                 if (++shown == close_nth) {
                     target_shown = now();
                     target = state->toplevel;
@@ -141,8 +144,10 @@ static int dispatch(const void* implementation, void* object, uint32_t opcode,
             if (made == NULL) return 0;
             if (interface == &xdg_surface_interface && made_data)
                 ((struct surface_state*)made_data)->xdg_surface = made;
-            if (interface == &xdg_toplevel_interface && made_data)
+            if (interface == &xdg_toplevel_interface && made_data) {
                 ((struct surface_state*)made_data)->toplevel = made;
+                ++being_made;
+            }
             if (interface == &wl_callback_interface) {
                 wl_callback_send_done(made, (uint32_t)(now() * 1000));
                 wl_resource_destroy(made);
@@ -185,7 +190,7 @@ static void bind(struct wl_client* client, void* data, uint32_t version, uint32_
 static void watch(void* data, enum wl_protocol_logger_type direction,
                   const struct wl_protocol_logger_message* m) {
     (void)data;
-    if (direction == WL_PROTOCOL_LOGGER_REQUEST && pictures > 0 && strcmp(m->message->name, "sync") == 0 &&
+    if (direction == WL_PROTOCOL_LOGGER_REQUEST && being_made > 0 && strcmp(m->message->name, "sync") == 0 &&
         strcmp(wl_resource_get_class(m->resource), "wl_display") == 0)
         ++late_roundtrips;
     if (direction != WL_PROTOCOL_LOGGER_EVENT || strcmp(m->message->name, "error") != 0 ||
@@ -272,7 +277,7 @@ int main(int argc, char** argv) {
 
     printf(
         "offered wl_compositor %d, wl_seat %d, wl_data_device_manager %d; %d window(s) shown, %d picture(s), "
-        "%d roundtrip(s) after the first; %s; %s\n",
+        "%d roundtrip(s) while a window was being made; %s; %s\n",
         compositor, seat, data_device_manager, shown, pictures, late_roundtrips,
         protocol_error[0] ? protocol_error : "no protocol error",
         status == -1        ? "the program did not end in time"

@@ -30,6 +30,13 @@ std::unique_ptr<ws::Timer> LinuxBackend::CreateTimer(int intervalMs, std::functi
     return loop_.CreateTimer(intervalMs, std::move(onTick));
 }
 
+bool LinuxBackend::ReadyAfterFirstPicture(const WindowList& windows) {
+    const DrawnWindow* form = windows.VisibleForm();
+    if (form == nullptr || !form->painted()) return false;
+    alertSound_.Prepare();
+    return true;
+}
+
 void LinuxBackend::OnSessionEnd() {
     if (applicationEvents_ != nullptr) applicationEvents_->OnSessionEnd();
 }

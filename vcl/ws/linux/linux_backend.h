@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vcl/ws/linux/event_loop.h"
+#include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/sound/alert_sound.h"
 #include "vcl/ws/text/text.h"
 #include "vcl/ws/window_system.h"
@@ -26,6 +27,10 @@ public:
 protected:
     // The application's window reports the end of the session.
     void SetApplicationEvents(ws::WindowEvents& events) { applicationEvents_ = &events; }
+    // For the backend's OnIdle: once the warning screen has shown its first picture, what waits
+    // for nothing before it is made ready, so that the first beep does not wait for the sound
+    // server. Whether it has.
+    bool ReadyAfterFirstPicture(const WindowList& windows);
     void OnSessionEnd() override;
 
     text::FontLibrary fonts_;

@@ -1,6 +1,7 @@
 #include "vcl/ws/linux/shortcut_keys.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <cstring>
@@ -90,6 +91,7 @@ KeyInput TranslateKey(xkb_state* state, xkb_keycode_t key) {
 }
 
 XkbKeyboard::~XkbKeyboard() {
+    DropFile();
     xkb_state_unref(state_);
     xkb_keymap_unref(keymap_);
     xkb_context_unref(context_);
@@ -108,13 +110,32 @@ bool XkbKeyboard::Use(xkb_keymap* keymap) {
     xkb_keymap_unref(keymap_);
     keymap_ = keymap;
     state_ = xkb_state_new(keymap_);
+    UpdateMask(mask_.depressed, mask_.latched, mask_.locked, mask_.group);
     return true;
 }
 
-bool XkbKeyboard::UseFromFile(int fd, std::size_t size) { return Use(KeymapFromFile(context(), fd, size)); }
+void XkbKeyboard::KeepFile(int fd, std::size_t size) {
+    DropFile();
+    file_ = fd;
+    fileSize_ = size;
+}
+
+void XkbKeyboard::DropFile() {
+    if (file_ >= 0) close(file_);
+    file_ = -1;
+}
+
+bool XkbKeyboard::Load() {
+    if (file_ >= 0) {
+        Use(KeymapFromFile(context(), file_, fileSize_));
+        DropFile();
+    }
+    return ready();
+}
 
 void XkbKeyboard::UpdateMask(xkb_mod_mask_t depressed, xkb_mod_mask_t latched, xkb_mod_mask_t locked,
                              xkb_layout_index_t group) {
+    mask_ = {depressed, latched, locked, group};
     if (state_ != nullptr) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
 

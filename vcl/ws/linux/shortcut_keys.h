@@ -37,19 +37,34 @@ public:
     // Takes the keymap, with a fresh state; nullptr keeps the one there is. Whether it took one.
     bool Use(xkb_keymap* keymap);
     // The keymap in a file another process shares (a Wayland compositor's): size bytes of text,
-    // which may end in a NUL or not; nothing past size is read. The descriptor stays the caller's.
-    bool UseFromFile(int fd, std::size_t size);
+    // which may end in a NUL or not; nothing past size is read. The descriptor becomes the
+    // keyboard's, kept until Load() reads it: compiling a keymap takes milliseconds the first
+    // picture should not wait for, and a program may never see a key.
+    void KeepFile(int fd, std::size_t size);
+    // Reads the file kept, if any (one that does not compile leaves the keymap there was);
+    // whether there is a keymap to translate keys with.
+    bool Load();
+    // Whether there is a keymap now; a file kept is not one until it is loaded.
     bool ready() const { return state_ != nullptr; }
-    // The modifiers and layout as the window system reports them; nothing before a keymap.
+    // The modifiers and layout as the window system reports them; they go to each keymap taken,
+    // also one taken after them.
     void UpdateMask(xkb_mod_mask_t depressed, xkb_mod_mask_t latched, xkb_mod_mask_t locked,
                     xkb_layout_index_t group);
     // Only when ready().
     KeyInput Translate(xkb_keycode_t key) const { return TranslateKey(state_, key); }
 
 private:
+    void DropFile();
+
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    int file_ = -1;  // kept, not yet read
+    std::size_t fileSize_ = 0;
+    struct Mask {
+        xkb_mod_mask_t depressed = 0, latched = 0, locked = 0;
+        xkb_layout_index_t group = 0;
+    } mask_;
 };
 
 }  // namespace linux_ws

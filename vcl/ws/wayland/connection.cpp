@@ -157,7 +157,6 @@ Connection::Connection() {
     // A viewport alone scales nothing: without fractional scaling the compositor would only
     // stretch a whole-scale picture.
     if (!fractionalScale_) viewporter_.reset();
-    if (!decorationManager_) MakeClientDecorations();
 }
 
 namespace {
@@ -176,10 +175,13 @@ libdecor_interface decorationsInterface = [] {
 
 }  // namespace
 
-// Made before the first window: its globals are bound once the compositor has answered, and only
-// then does a frame get its xdg_toplevel at once; waiting for that answer later would dispatch
-// the shown windows' events in the middle of what made the frame.
-void Connection::MakeClientDecorations() {
+// libdecor loads its plugin and what that draws with (tens of libraries), which the first
+// picture does not need: it is made once that is shown, and answered through the loop. Its
+// globals are bound once the compositor has answered; only then does a frame get its
+// xdg_toplevel at once. A sync sent after libdecor's own tells when that is.
+void Connection::StartClientDecorations() {
+    if (decorationsStarted_ || decorationManager_) return;
+    decorationsStarted_ = true;
     // libdecor 0.1's plugins need these, and crash where they find them older or missing.
     if (!Has(compositor(), 3) || !hasSubcompositor_ || oldestOutput_ < 2) return;
     try {
@@ -187,14 +189,31 @@ void Connection::MakeClientDecorations() {
     } catch (const std::runtime_error&) {
         return;  // libdecor is not installed: windows go without a title bar
     }
-    if (clientDecorations_ && wl_display_roundtrip(display()) < 0)
-        throw std::runtime_error("the Wayland compositor closed the connection");
+    if (!clientDecorations_) return;
+    decorationsAnswer_.reset(wl_display_sync(display()));
+    wl_callback_add_listener(decorationsAnswer_.get(), &kDecorationsAnswerListener, this);
+    wl_display_flush(display());
+}
+
+const wl_callback_listener Connection::kDecorationsAnswerListener = {
+    [](void* data, wl_callback*, uint32_t) { static_cast<Connection*>(data)->decorationsAnswer_.reset(); },
+};
+
+// Waiting here dispatches whatever else has come: this is for a window about to be made, never
+// for one being made.
+libdecor* Connection::ReadyClientDecorations() {
+    StartClientDecorations();
+    while (decorationsAnswer_)
+        if (wl_display_roundtrip(display()) < 0)
+            throw std::runtime_error("the Wayland compositor closed the connection");
+    return clientDecorations_.get();
 }
 
 std::string Connection::TakeDecorationError() { return std::exchange(decorationError, {}); }
 
 // The globals go before the display they belong to.
 Connection::~Connection() {
+    decorationsAnswer_.reset();
     clientDecorations_.reset();
     gtkShell_.reset();
     viewporter_.reset();

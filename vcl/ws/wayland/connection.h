@@ -54,11 +54,17 @@ public:
     // viewport and buffers of the output's pixels at buffer scale 1. Null elsewhere, where
     // buffers go at the output's whole scale.
     wp_viewporter* viewporter() const { return viewporter_.get(); }
-    // libdecor's context, made at start where the compositor offers no decoration manager (it
-    // loads the library and the plugin that draws the frames); null elsewhere, and when libdecor
-    // is not installed or this compositor's versions are too old for it. It is serviced through
-    // libdecor_get_fd and libdecor_dispatch.
+    // libdecor's context, where the compositor offers no decoration manager (it loads the
+    // library and the plugin that draws the frames), from StartClientDecorations() on; null
+    // elsewhere, and when libdecor is not installed or this compositor's versions are too old for
+    // it. It is serviced through libdecor_get_fd and libdecor_dispatch.
     libdecor* clientDecorations() const { return clientDecorations_.get(); }
+    // Makes libdecor's context where it is wanted, once; the compositor's answer comes through
+    // the loop. Nothing is waited for.
+    void StartClientDecorations();
+    // The context once the compositor has answered it, ready for a frame; started and waited
+    // for with roundtrips when it is not. Null where there is none.
+    libdecor* ReadyClientDecorations();
     // What libdecor reported as broken, once; empty when nothing was.
     static std::string TakeDecorationError();
 
@@ -81,7 +87,6 @@ private:
         ws::Size logical;
         int scale = 1;
     };
-    void MakeClientDecorations();
     static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                          uint32_t version);
     static void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -92,6 +97,7 @@ private:
     static const gtk_shell1_listener kGtkShellListener;
     static const zxdg_output_v1_listener kXdgOutputListener;
     static const xdg_toplevel_icon_manager_v1_listener kIconManagerListener;
+    static const wl_callback_listener kDecorationsAnswerListener;
 
     Proxy<wl_display> display_;
     Proxy<wl_registry> registry_;
@@ -110,6 +116,8 @@ private:
     Proxy<wp_viewporter> viewporter_;
     bool fractionalScale_ = false;  // offered by the compositor
     Proxy<libdecor> clientDecorations_;
+    bool decorationsStarted_ = false;
+    Proxy<wl_callback> decorationsAnswer_;  // until the compositor has answered libdecor
     bool hasSubcompositor_ = false;
     uint32_t oldestOutput_ = UINT32_MAX;  // the lowest version an output is offered at
     std::vector<std::unique_ptr<Output>> outputs_;

@@ -1,6 +1,7 @@
-// libdecor, for title bars drawn by the program where the compositor draws none, opened at
-// start where the compositor draws no title bars: sway, KDE and X11 never load it. Include this in place
-// of <libdecor.h>; the libdecor_* calls after it go through the library opened here.
+// libdecor, for title bars drawn by the program where the compositor draws none, opened once
+// the first picture is shown where the compositor draws no title bars: sway, KDE and X11 never
+// load it. Include this in place of <libdecor.h>; the libdecor_* calls after it go through the
+// library opened here.
 #pragma once
 
 #include "vcl/ws/wayland/client_library.h"

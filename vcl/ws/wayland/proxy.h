@@ -56,6 +56,7 @@ struct ProxyDeleter {
     }
     void operator()(wl_surface* p) const { wl_surface_destroy(p); }
     void operator()(wl_buffer* p) const { wl_buffer_destroy(p); }
+    void operator()(wl_callback* p) const { wl_callback_destroy(p); }
     void operator()(xdg_wm_base* p) const { xdg_wm_base_destroy(p); }
     void operator()(xdg_surface* p) const { xdg_surface_destroy(p); }
     void operator()(xdg_toplevel* p) const { xdg_toplevel_destroy(p); }

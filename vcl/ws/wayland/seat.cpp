@@ -15,8 +15,9 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
     .keymap =
         [](void* data, wl_keyboard*, uint32_t format, int fd, uint32_t size) {
             if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-                static_cast<Seat*>(data)->xkb_.UseFromFile(fd, size);
-            close(fd);
+                static_cast<Seat*>(data)->xkb_.KeepFile(fd, size);
+            else
+                close(fd);
         },
     .enter =
         [](void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
@@ -33,7 +34,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
         [](void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
             auto* self = static_cast<Seat*>(data);
             self->lastSerial_ = serial;
-            if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !self->xkb_.ready()) return;
+            if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !self->xkb_.Load()) return;
             // The window may be destroyed by what it reports; nothing of it is used after.
             if (Toplevel* window = self->windows_.Find<Toplevel>(self->keyboardFocus_))
                 window->OnKey(self->xkb_.Translate(key + 8));  // evdev codes are 8 below XKB's

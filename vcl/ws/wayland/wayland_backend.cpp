@@ -46,6 +46,9 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
     // The app window has no surface: a message owned by it goes over the shown form.
     Toplevel* parent = dynamic_cast<Toplevel*>(owner);
     if (parent == nullptr || !parent->shown()) parent = static_cast<Toplevel*>(windows_.VisibleForm());
+    // Its title bar, where the program draws it: a message before the first picture (a start-up
+    // error's) waits here for libdecor, before the window is begun.
+    connection_.ReadyClientDecorations();
     auto window = std::make_unique<MessageWindow>(
         SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
         PixelsPerInch(), events);
@@ -123,10 +126,9 @@ std::string WaylandBackend::TakeError() {
            (interface != nullptr ? interface->name : "?") + "@" + std::to_string(id);
 }
 
-// Once the warning screen is seen, the first beep should not wait for the sound server.
+// Nor should the notice wait for libdecor.
 void WaylandBackend::OnIdle() {
-    if (const linux_ws::DrawnWindow* form = windows_.VisibleForm(); form != nullptr && form->painted())
-        alertSound_.Prepare();
+    if (ReadyAfterFirstPicture(windows_)) connection_.StartClientDecorations();
 }
 
 void WaylandBackend::Beep() { alertSound_.Play(); }

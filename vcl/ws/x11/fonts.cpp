@@ -28,9 +28,16 @@ void FontCache::Draw(XftDraw* draw, const XftColor* color, int x, int y, const s
 // Xft draws with the layer's own FreeType face, with the rendering options the user set for
 // the display (Xft resources) where fontconfig left them open. A font Xft could not open is
 // not remembered: it is asked for again at the next text drawn in the face.
+// Xft is given glyphs, never characters, so it is told the face has none: from the characters a
+// face has, Xft builds a table for mapping them at every size it opens, which for a Japanese
+// face (some ten thousand) costs as much as the rest of opening it.
 XftFont* FontCache::XftFor(const text::Face& face) {
     if (auto it = xft_.find(&face); it != xft_.end()) return it->second;
     FcPattern* pattern = FcPatternDuplicate(face.pattern());
+    FcPatternDel(pattern, FC_CHARSET);
+    FcCharSet* none = FcCharSetCreate();
+    FcPatternAddCharSet(pattern, FC_CHARSET, none);
+    FcCharSetDestroy(none);
     XftDefaultSubstitute(connection_.display(), connection_.screen(), pattern);
     face.ActivateSize();
     XftFont* xft = XftFontOpenPattern(connection_.display(), pattern);  // owns `pattern` on success

@@ -103,10 +103,10 @@ linux_ws::Flushed X11Backend::Flush() {
     return connection_.lost() ? linux_ws::Flushed::ConnectionLost : linux_ws::Flushed::All;
 }
 
-// Once the warning screen is up, the first beep should not wait for the sound server, and the
-// launch is over: so it is too when a message shows first (a start-up error's report).
+// Once a window is up the launch is over: the warning screen, or a message that shows first (a
+// start-up error's report).
 void X11Backend::OnIdle() {
-    if (windows_.VisibleForm() != nullptr) alertSound_.Prepare();
+    ReadyAfterFirstPicture(windows_);
     if (startup_.pending() &&
         std::any_of(windows_.all().begin(), windows_.all().end(), [](const linux_ws::DrawnWindow* w) {
             return w->kind() != Toplevel::Kind::Application && w->shown();

@@ -182,3 +182,13 @@ class ScenarioProcesses:
             raise Failure(f"kiken still runs {timeout} s later")
         check_no_sanitizer_report(self.kiken_log)
         return status
+
+
+def chosen(name, words):
+    """Whether the scenario of that name is one the words on the command line ask for (all when
+    there are none). A scenario in a Debian root is chosen only by a word that names Debian, so
+    that asking for a host scenario never makes a root for its twin there."""
+    if not words:
+        return True
+    in_root = "Debian" in name
+    return any(word in name and (not in_root or "Debian" in word) for word in words)

@@ -1,5 +1,7 @@
 #include "vcl/form.h"
 
+#include <algorithm>
+
 #include "vcl/application.h"
 #include "vcl/controls.h"
 #include "vcl/exceptions.h"
@@ -114,6 +116,31 @@ void TForm::InvalidateRect(const ws::Rect& rect) {
     if (window_) window_->Invalidate(rect);
 }
 
+void TForm::ReadableTextsChanged() {
+    if (window_) window_->SetReadableTexts(ReadableTexts());
+}
+
+// A line is the texts that start above the bottom of its first (topmost) text: the counter's
+// caption sits a few pixels higher than the words around it and must still be read between them.
+std::vector<ws::ReadableText> TForm::ReadableTexts() const {
+    std::vector<ws::ReadableText> texts;
+    for (const TControl* control : controls_)
+        if (auto readable = control->Readable()) texts.push_back(std::move(*readable));
+    std::stable_sort(texts.begin(), texts.end(), [](const ws::ReadableText& a, const ws::ReadableText& b) {
+        return a.bounds.top < b.bounds.top;
+    });
+    for (auto line = texts.begin(); line != texts.end();) {
+        const int bottom = line->bounds.Bottom();
+        auto next = std::find_if(line + 1, texts.end(),
+                                 [bottom](const ws::ReadableText& t) { return t.bounds.top >= bottom; });
+        std::stable_sort(line, next, [](const ws::ReadableText& a, const ws::ReadableText& b) {
+            return a.bounds.left < b.bounds.left;
+        });
+        line = next;
+    }
+    return texts;
+}
+
 ws::Window& TForm::Handle() {
     if (window_) return *window_;
     window_ = Application->Backend().CreateFormWindow(Application->AppWindow(), *this);
@@ -121,6 +148,7 @@ ws::Window& TForm::Handle() {
     if (icon_.width > 0) window_->SetIcon(icon_);
     window_->SetBounds(RestoredBounds());
     window_->SetOpacity(static_cast<std::uint8_t>(alphaBlend_ ? alphaBlendValue_ : 255));
+    window_->SetReadableTexts(ReadableTexts());
     return *window_;
 }
 

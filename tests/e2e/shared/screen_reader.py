@@ -18,13 +18,13 @@ from screen import NOTICE_TEXT
 SYSTEM_PYTHON = "/usr/bin/python3"
 READER = Path(__file__).with_name("atspi_reader.py")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-CAPTION = "危険"  # the warning screen's
 
 
 def start_accessibility_bus(session):
     """Starts a session bus and the accessibility bus's launcher on it; what the session starts
     from then on uses them."""
-    socket = session.dir / "session-bus"
+    # A session's runtime folder where it has one: a socket's path is short.
+    socket = Path(session.runtime or session.dir) / "session-bus"
     address = f"unix:path={socket}"
     session.spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}"], "session-bus")
     wait_until(socket.exists, 10, "the session bus")
@@ -33,8 +33,12 @@ def start_accessibility_bus(session):
     session.spawn([BUS_LAUNCHER, "--launch-immediately"], "accessibility-bus")
     owned = ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"]
-    wait_until(lambda: "boolean true" in subprocess.run(owned, env=session.env, capture_output=True, text=True,
-                                                       timeout=10).stdout, 10, "the accessibility bus")
+    wait_until(lambda: "boolean true" in printed(session.run(owned)), 10, "the accessibility bus")
+
+
+def printed(ran):
+    """What a session's run printed: the X11 suite's gives the text, the others' the process."""
+    return ran if isinstance(ran, str) else ran.stdout.decode(errors="replace")
 
 
 class Reader:
@@ -84,15 +88,16 @@ def labels(window):
     return [child for child in window["children"] if child["role"] == "label"]
 
 
-def check_warning_screen(tree, picture=None):
-    """The application, its one frame named by the caption, and its labels: each text as the
+def check_warning_screen(tree, caption, picture=None):
+    """The application, its one frame named by the caption its window shows (X11's is the form's,
+    Wayland's the application's, as no window shows the taskbar's there), and its labels: each text as the
     layout gives it, each once, the counter's line read in the order it is seen. With a
     screenshot of the frame (at the screen's top-left), each label's place holds its colour."""
     check(tree["role"] == "application" and tree["name"] == "kiken", f"application {tree['role']} {tree['name']!r}")
     frames = [w for w in tree["children"] if w["role"] == "frame"]
     check(len(frames) == 1, f"{len(frames)} frames")
     frame = frames[0]
-    check(frame["name"] == CAPTION, f"the frame is named {frame['name']!r}")
+    check(frame["name"] == caption, f"the frame is named {frame['name']!r}")
     check({"showing", "visible", "active"} <= set(frame["states"]), f"the frame's states: {frame['states']}")
     texts = [label["text"] for label in labels(frame)]
     check(sorted(texts) == sorted(label.caption for label in layout.LABELS.values()), f"the labels read {texts}")

@@ -72,7 +72,7 @@ def main():
             role = name = None
         any_data = event.any_data if isinstance(event.any_data, (str, int)) else None
         emit(event=event.type, role=role, name=name, detail1=event.detail1, any_data=any_data)
-        if event.type.startswith("window:activate") and role == "dialog" and not state["dialog"]:
+        if event.type.startswith("window:activate") and role in ("alert", "dialog") and not state["dialog"]:
             state["dialog"] = True
             GLib.timeout_add(500, read_dialog, event.source)
 

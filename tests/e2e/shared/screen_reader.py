@@ -6,12 +6,15 @@ dismissed through its button's action."""
 
 import json
 import queue
+import re
+import shutil
 import subprocess
+import tempfile
 import threading
 import time
 from pathlib import Path
 
-from harness import check, wait_until
+from harness import check, stop_process, wait_until
 import layout
 from screen import NOTICE_TEXT
 
@@ -121,9 +124,9 @@ def check_counter_followed(reader):
 
 
 def check_notice(reader, dialog):
-    """The notice as a modal dialog named kiken, its text, and its OK button focused and default
+    """The notice as a modal alert named kiken, its text, and its OK button focused and default
     with a click action; it became the active window, and the reader heard the focus go there."""
-    check(dialog["role"] == "dialog" and dialog["name"] == "kiken", f"notice {dialog['role']} {dialog['name']!r}")
+    check(dialog["role"] == "alert" and dialog["name"] == "kiken", f"notice {dialog['role']} {dialog['name']!r}")
     check({"active", "modal", "showing"} <= set(dialog["states"]), f"the notice's states: {dialog['states']}")
     check([label["text"] for label in labels(dialog)] == [NOTICE_TEXT], f"the notice reads {labels(dialog)}")
     buttons = [child for child in dialog["children"] if child["role"] == "push button"]
@@ -134,3 +137,45 @@ def check_notice(reader, dialog):
     check("kiken" in activated, f"windows activated: {activated}")
     focused = [e for e in reader.events("object:state-changed:focused") if e["detail1"] == 1]
     check(any(e["role"] == "push button" and e["name"] == "OK" for e in focused), "no focus event for OK")
+
+
+class Orca:
+    """The system's Orca on the session's accessibility bus, with settings of its own. What it
+    would speak is read from its debug file, where it logs each utterance as SPEECH OUTPUT even
+    without a speech server (none is started for it). It writes that file in blocks: it is read
+    once Orca has ended."""
+
+    def __init__(self, session):
+        # A short folder: the sockets Orca and its libraries make there have short paths.
+        self.home = Path(tempfile.mkdtemp(prefix="kiken-orca-"))
+        self.log = Path(session.dir) / "orca-debug.txt"
+        env = dict(session.env, HOME=str(self.home), XDG_RUNTIME_DIR=str(self.home))
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            env.pop(name, None)
+        self.process = session.spawn(["orca", "--replace", f"--debug-file={self.log}"], "orca", env=env)
+        try:
+            # Listening once its event listeners are set up (a block of the file has gone out by then).
+            wait_until(lambda: self.log.exists() and "registering listener" in self.log.read_text(errors="replace"),
+                       40, "Orca to start")
+            time.sleep(1)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        """Ends Orca, which then writes the rest of its file."""
+        stop_process(self.process)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def spoken(self):
+        """Each utterance: (the wall-clock time of day in seconds, the text)."""
+        if not self.log.exists():
+            return []
+        found = re.finditer(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?:\{.*\})?$", self.log.read_text(errors="replace"),
+                            re.MULTILINE)
+        return [(int(m[1]) * 3600 + int(m[2]) * 60 + float(m[3]), m[4]) for m in found]
+
+
+def seconds_of_day():
+    """The local time of day in seconds, as Orca stamps its lines."""
+    return (time.time() + time.localtime().tm_gmtoff) % 86400

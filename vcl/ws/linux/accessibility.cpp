@@ -29,7 +29,7 @@ AccessibleWindow::AccessibleWindow(Accessibility& owner, bool dialog,
       node_(std::make_unique<AccessibleNode>(dialog ? AccessibleRole::Dialog : AccessibleRole::Frame,
                                              owner.application_.get())) {
     node_->screenPlace = std::move(screenPlace);
-    if (dialog) node_->SetState(ATK_STATE_MODAL, true);
+    if (dialog) node_->SetState(ATK_STATE_MODAL, true, false);
 }
 
 AccessibleWindow::~AccessibleWindow() {
@@ -76,7 +76,9 @@ void AccessibleWindow::AddButton(const std::string& utf8, const ws::Rect& bounds
     button->SetName(utf8);
     button->bounds = bounds;
     button->press = std::move(press);
-    button->SetState(ATK_STATE_DEFAULT, isDefault);
+    // Readers know this state only as one an object is made with: the bridge names its change
+    // "default", which they do not know.
+    button->SetState(ATK_STATE_DEFAULT, isDefault, false);
     if (appeared_) SetShowing(*button, true);
     buttons_.push_back(std::move(button));
 }

@@ -18,7 +18,7 @@ namespace linux_ws {
 class AccessibleNode;
 class Accessibility;
 
-// One window as readers see it: a frame (a form) or a dialog (a message), named by its
+// One window as readers see it: a frame (a form) or an alert (a message), named by its
 // caption, with its labels and push buttons.
 class AccessibleWindow {
 public:

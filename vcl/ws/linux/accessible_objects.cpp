@@ -229,8 +229,10 @@ AtkRole AtkRoleOf(AccessibleRole role) {
             return ATK_ROLE_APPLICATION;
         case AccessibleRole::Frame:
             return ATK_ROLE_FRAME;
+        // A message tells something and waits for its acknowledgement: readers speak an alert's
+        // text as it appears, a dialog's only when it is long enough to read as sentences.
         case AccessibleRole::Dialog:
-            return ATK_ROLE_DIALOG;
+            return ATK_ROLE_ALERT;
         case AccessibleRole::Label:
             return ATK_ROLE_LABEL;
         case AccessibleRole::Button:
@@ -316,13 +318,13 @@ void AccessibleNode::SetText(const std::string& utf8) {
         GObj().signal_emit_by_name(object_, "text-insert", 0, Utf8Length(text_), text_.c_str());
 }
 
-void AccessibleNode::SetState(AtkStateType state, bool on) {
+void AccessibleNode::SetState(AtkStateType state, bool on, bool report) {
     if (Has(state) == on) return;
     if (on)
         states_.push_back(state);
     else
         std::erase(states_, state);
-    Atk().object_notify_state_change(object_, state, on ? TRUE : FALSE);
+    if (report) Atk().object_notify_state_change(object_, state, on ? TRUE : FALSE);
 }
 
 bool AccessibleNode::Has(AtkStateType state) const {

@@ -1,5 +1,5 @@
 // The program's windows and what they show, as objects of the accessibility toolkit: a tree
-// under the application (its windows: frames and dialogs; their labels and push buttons) that
+// under the application (its windows: frames, and alerts for messages; their labels and push buttons) that
 // the bridge puts on the accessibility bus. Each node owns its toolkit object; readers may
 // keep a reference to it after the node is gone, and then find it defunct.
 #pragma once
@@ -42,8 +42,9 @@ public:
     // A push button's press, carried out after the reader's request is answered.
     std::function<void()> press;
 
-    // States beyond those every node has; a change is reported.
-    void SetState(AtkStateType state, bool on);
+    // States beyond those every node has; a change is reported unless report is false (for a
+    // state a node is made with).
+    void SetState(AtkStateType state, bool on, bool report = true);
     bool Has(AtkStateType state) const;
     // Reports one of the window signals (create, activate, deactivate, destroy).
     void EmitWindowSignal(const char* signal);

@@ -57,7 +57,8 @@ TEST(ReadableTexts, EachSecondOnlyTheCounterChanges) {
     for (const auto& [time, texts] : told) {
         ASSERT_EQ(texts.size(), start.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (i != at) EXPECT_EQ(texts[i], start[i]) << "at " << time << " ms";
+            if (i == at) continue;
+            EXPECT_EQ(texts[i], start[i]) << "at " << time << " ms";
         }
         if (counts.empty() || counts.back() != texts[at].text.Bytes())
             counts.push_back(texts[at].text.Bytes());

@@ -1,6 +1,6 @@
 #include "vcl/form.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "vcl/application.h"
 #include "vcl/controls.h"
@@ -120,24 +120,41 @@ void TForm::ReadableTextsChanged() {
     if (window_) window_->SetReadableTexts(ReadableTexts());
 }
 
+namespace {
+
+// Stable, and small in code: a form has a handful of controls.
+template <class Less>
+void SortIndices(std::vector<std::size_t>& order, Less less) {
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+}
+
+}  // namespace
+
 // A line is the texts that start above the bottom of its first (topmost) text: the counter's
 // caption sits a few pixels higher than the words around it and must still be read between them.
 std::vector<ws::ReadableText> TForm::ReadableTexts() const {
-    std::vector<ws::ReadableText> texts;
+    std::vector<ws::ReadableText> found;
     for (const TControl* control : controls_)
-        if (auto readable = control->Readable()) texts.push_back(std::move(*readable));
-    std::stable_sort(texts.begin(), texts.end(), [](const ws::ReadableText& a, const ws::ReadableText& b) {
-        return a.bounds.top < b.bounds.top;
-    });
-    for (auto line = texts.begin(); line != texts.end();) {
-        const int bottom = line->bounds.Bottom();
-        auto next = std::find_if(line + 1, texts.end(),
-                                 [bottom](const ws::ReadableText& t) { return t.bounds.top >= bottom; });
-        std::stable_sort(line, next, [](const ws::ReadableText& a, const ws::ReadableText& b) {
-            return a.bounds.left < b.bounds.left;
-        });
-        line = next;
+        if (auto readable = control->Readable()) found.push_back(std::move(*readable));
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    SortIndices(order,
+                [&](std::size_t a, std::size_t b) { return found[a].bounds.top < found[b].bounds.top; });
+    std::vector<int> line(found.size());
+    int bottom = 0, number = -1;
+    for (std::size_t i : order) {
+        if (number < 0 || found[i].bounds.top >= bottom) {
+            ++number;
+            bottom = found[i].bounds.Bottom();
+        }
+        line[i] = number;
     }
+    SortIndices(order, [&](std::size_t a, std::size_t b) {
+        return line[a] != line[b] ? line[a] < line[b] : found[a].bounds.left < found[b].bounds.left;
+    });
+    std::vector<ws::ReadableText> texts;
+    for (std::size_t i : order) texts.push_back(std::move(found[i]));
     return texts;
 }
 

@@ -80,9 +80,8 @@ class Reader:
 
 
 def accessibility_libraries(pid):
-    """The accessibility toolkit's libraries (and GLib's) the process has loaded. (D-Bus's is
-    loaded to ask the session bus whether the accessibility bus runs.)"""
-    names = ("libatk-1.0", "libatk-bridge-2.0", "libglib-2.0", "libgobject-2.0")
+    """The accessibility toolkit's libraries (and GLib's and D-Bus's) the process has loaded."""
+    names = ("libatk-1.0", "libatk-bridge-2.0", "libglib-2.0", "libgobject-2.0", "libdbus-1")
     with open(f"/proc/{pid}/maps") as maps:
         return sorted({n for line in maps for n in names if n in line})
 

@@ -145,8 +145,13 @@ class Orca:
     once Orca has ended."""
 
     def __init__(self, session):
-        # A short folder: the sockets Orca and its libraries make there have short paths.
-        self.home = Path(tempfile.mkdtemp(prefix="kiken-orca-"))
+        # A short folder, the session user's: the sockets Orca and its libraries make there have
+        # short paths.
+        if session.runtime:
+            self.home, self.own_home = Path(session.runtime) / "orca", False
+            session.run(["mkdir", "-p", str(self.home)])
+        else:
+            self.home, self.own_home = Path(tempfile.mkdtemp(prefix="kiken-orca-")), True
         self.log = Path(session.dir) / "orca-debug.txt"
         env = dict(session.env, HOME=str(self.home), XDG_RUNTIME_DIR=str(self.home))
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
@@ -164,7 +169,8 @@ class Orca:
     def close(self):
         """Ends Orca, which then writes the rest of its file."""
         stop_process(self.process)
-        shutil.rmtree(self.home, ignore_errors=True)
+        if self.own_home:
+            shutil.rmtree(self.home, ignore_errors=True)
 
     def spoken(self):
         """Each utterance: (the wall-clock time of day in seconds, the text)."""
@@ -178,3 +184,17 @@ class Orca:
 def seconds_of_day():
     """The local time of day in seconds, as Orca stamps its lines."""
     return (time.time() + time.localtime().tm_gmtoff) % 86400
+
+
+def check_notice_announced(orca, shown):
+    """Orca said, in order, that an alert named kiken came, its text and the focused OK button,
+    as the notice showed at `shown` (seconds_of_day)."""
+    heard = orca.spoken()
+    texts = [text for _, text in heard]
+    wanted = ["alert kiken.", NOTICE_TEXT, "OK push button."]
+    check(all(w in texts for w in wanted), f"Orca said {texts}, not all of {wanted}")
+    at = [texts.index(w) for w in wanted]
+    check(at == sorted(at), f"Orca said {texts}")
+    # The times are Orca's and ours: the same clock.
+    late = heard[at[0]][0] - shown
+    check(-2 < late < 2, f"Orca announced the notice {late:.1f} s after it was seen")

@@ -22,7 +22,6 @@ void BindGObject(const SystemLibrary& library, GObjectFunctions& f) {
     library.Bind(f.object_new, "g_object_new");
     library.Bind(f.object_ref, "g_object_ref");
     library.Bind(f.object_unref, "g_object_unref");
-    library.Bind(f.object_notify, "g_object_notify");
     library.Bind(f.signal_lookup, "g_signal_lookup");
     library.Bind(f.signal_add_emission_hook, "g_signal_add_emission_hook");
     library.Bind(f.signal_remove_emission_hook, "g_signal_remove_emission_hook");

@@ -29,7 +29,6 @@ struct GObjectFunctions {
     gpointer (*object_new)(GType, const gchar*, ...);
     gpointer (*object_ref)(gpointer);
     void (*object_unref)(gpointer);
-    void (*object_notify)(GObject*, const gchar*);
     guint (*signal_lookup)(const gchar*, GType);
     gulong (*signal_add_emission_hook)(guint, GQuark, GSignalEmissionHook, gpointer, GDestroyNotify);
     void (*signal_remove_emission_hook)(guint, gulong);

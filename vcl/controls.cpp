@@ -24,6 +24,7 @@ void TControl::SetBounds(const ws::Rect& bounds) {
     Invalidate();
     bounds_ = bounds;
     Invalidate();
+    ReadableChanged();
 }
 
 bool TControl::SetProperty(const std::string& name, const LayoutValue& value) {
@@ -49,4 +50,8 @@ void TControl::ChangeScale(int m, int d) {
 
 void TControl::Invalidate() {
     if (parent_ != nullptr) parent_->InvalidateRect(bounds_);
+}
+
+void TControl::ReadableChanged() {
+    if (parent_ != nullptr) parent_->ReadableTextsChanged();
 }

@@ -1,6 +1,8 @@
 // Controls drawn on a form: a place on it and a way to paint themselves.
 #pragma once
 
+#include <optional>
+
 #include "vcl/classes.h"
 #include "vcl/ws/window_system.h"
 
@@ -25,10 +27,14 @@ public:
     // Multiplies place and size by m / d (the form's scaling for the display).
     virtual void ChangeScale(int m, int d);
     virtual void Paint(ws::Canvas& canvas) = 0;
+    // The text a screen reader is told the control shows, where it has one.
+    virtual std::optional<ws::ReadableText> Readable() const { return std::nullopt; }
 
 protected:
     // Asks the parent form to repaint the control's area.
     void Invalidate();
+    // Tells the parent form that what the control reads as changed.
+    void ReadableChanged();
 
 private:
     TForm* parent_ = nullptr;

@@ -1,5 +1,7 @@
 #include "vcl/form.h"
 
+#include <utility>
+
 #include "vcl/application.h"
 #include "vcl/controls.h"
 #include "vcl/exceptions.h"
@@ -114,6 +116,48 @@ void TForm::InvalidateRect(const ws::Rect& rect) {
     if (window_) window_->Invalidate(rect);
 }
 
+void TForm::ReadableTextsChanged() {
+    if (window_) window_->SetReadableTexts(ReadableTexts());
+}
+
+namespace {
+
+// Stable, and small in code: a form has a handful of controls.
+template <class Less>
+void SortIndices(std::vector<std::size_t>& order, Less less) {
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+}
+
+}  // namespace
+
+// A line is the texts that start above the bottom of its first (topmost) text: the counter's
+// caption sits a few pixels higher than the words around it and must still be read between them.
+std::vector<ws::ReadableText> TForm::ReadableTexts() const {
+    std::vector<ws::ReadableText> found;
+    for (const TControl* control : controls_)
+        if (auto readable = control->Readable()) found.push_back(std::move(*readable));
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    SortIndices(order,
+                [&](std::size_t a, std::size_t b) { return found[a].bounds.top < found[b].bounds.top; });
+    std::vector<int> line(found.size());
+    int bottom = 0, number = -1;
+    for (std::size_t i : order) {
+        if (number < 0 || found[i].bounds.top >= bottom) {
+            ++number;
+            bottom = found[i].bounds.Bottom();
+        }
+        line[i] = number;
+    }
+    SortIndices(order, [&](std::size_t a, std::size_t b) {
+        return line[a] != line[b] ? line[a] < line[b] : found[a].bounds.left < found[b].bounds.left;
+    });
+    std::vector<ws::ReadableText> texts;
+    for (std::size_t i : order) texts.push_back(std::move(found[i]));
+    return texts;
+}
+
 ws::Window& TForm::Handle() {
     if (window_) return *window_;
     window_ = Application->Backend().CreateFormWindow(Application->AppWindow(), *this);
@@ -121,6 +165,7 @@ ws::Window& TForm::Handle() {
     if (icon_.width > 0) window_->SetIcon(icon_);
     window_->SetBounds(RestoredBounds());
     window_->SetOpacity(static_cast<std::uint8_t>(alphaBlend_ ? alphaBlendValue_ : 255));
+    window_->SetReadableTexts(ReadableTexts());
     return *window_;
 }
 

@@ -72,6 +72,10 @@ public:
 
     void InsertControl(TControl* control) { controls_.push_back(control); }
     void InvalidateRect(const ws::Rect& rect);
+    // A control's text or place changed: the window hears of the texts anew.
+    void ReadableTextsChanged();
+    // The controls' texts in reading order: line by line from the top, each line from the left.
+    std::vector<ws::ReadableText> ReadableTexts() const;
 
     // The native window, made on first use.
     ws::Window& Handle();

@@ -7,6 +7,7 @@ void TLabel::SetCaption(const AnsiString& caption) {
     caption_ = caption;
     AdjustBounds();
     Invalidate();
+    ReadableChanged();
 }
 
 const TFont& TLabel::Font() const { return parentFont_ && Parent() != nullptr ? Parent()->Font() : font_; }

@@ -19,6 +19,9 @@ public:
     void ChangeScale(int m, int d) override;
     void Loaded() override { AdjustBounds(); }
     void Paint(ws::Canvas& canvas) override;
+    std::optional<ws::ReadableText> Readable() const override {
+        return ws::ReadableText{caption_, BoundsRect()};
+    }
 
 private:
     void AdjustBounds();

@@ -4,9 +4,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +196,72 @@ TEST(EventLoop, AnErrorThatCostTheConnectionIsThrownInsteadOfEndingTheSession) {
         EXPECT_TRUE(error.connectionLost());
     }
     EXPECT_TRUE(source.journal.empty());
+}
+
+// Another library's work done in the loop (the accessibility bridge's): woken by its own
+// descriptor or its own timeout, before the program's next tick, and counted as an event.
+class ScriptedClient : public linux_ws::LoopClient {
+public:
+    explicit ScriptedClient(VirtualClock& clock) : clock_(clock) {
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, pipe_) != 0) pipe_[0] = pipe_[1] = -1;
+    }
+    ~ScriptedClient() override {
+        close(pipe_[0]);
+        close(pipe_[1]);
+    }
+
+    std::vector<std::string>* journal = nullptr;
+    std::optional<TimePoint> due;  // its own timeout
+
+    int BeforeWait(std::vector<pollfd>& fds) override {
+        fds.push_back({pipe_[0], POLLIN, 0});
+        if (!due) return -1;
+        return static_cast<int>(std::max<long long>(0, (*due - clock_.Now()).count()));
+    }
+    bool AfterWait(const pollfd* fds, std::size_t count) override {
+        bool worked = false;
+        char byte = 0;
+        if (count == 1 && (fds[0].revents & POLLIN) && read(pipe_[0], &byte, 1) == 1) {
+            journal->push_back("client read");
+            worked = true;
+        }
+        if (due && clock_.Now() >= *due) {
+            due.reset();
+            journal->push_back("client timeout");
+            worked = true;
+        }
+        return worked;
+    }
+    void Arrive() { (void)!write(pipe_[1], "m", 1); }
+
+private:
+    VirtualClock& clock_;
+    int pipe_[2];
+};
+
+TEST(EventLoop, AClientsWorkComesWhenDueAndCountsAsAnEvent) {
+    for (const bool byTimeout : {false, true}) {
+        SCOPED_TRACE(byTimeout ? "its timeout" : "its descriptor");
+        VirtualClock clock;
+        linux_ws::EventLoop loop(clock);
+        ScriptedSource source;
+        ScriptedClient client(clock);
+        client.journal = &source.journal;
+        loop.SetClient(&client);
+        auto timer = loop.CreateTimer(1000, [&] { source.journal.push_back("tick"); });
+        const auto start = clock.Now();
+        if (byTimeout)
+            client.due = start + milliseconds(300);
+        else
+            clock.After(milliseconds(300), [&] { client.Arrive(); });
+        loop.WaitAndDispatch(source);
+        EXPECT_EQ(source.journal, std::vector<std::string>{byTimeout ? "client timeout" : "client read"});
+        EXPECT_EQ(clock.Now() - start, milliseconds(300));
+        // The program's own work goes on as before.
+        loop.WaitAndDispatch(source);
+        EXPECT_EQ(source.journal.back(), "tick");
+        EXPECT_EQ(clock.Now() - start, milliseconds(1000));
+    }
 }
 
 }  // namespace

@@ -126,6 +126,14 @@ private:
     bool connectionLost_;
 };
 
+// A text the core draws on a form, as a screen reader is told of it: the text exactly as drawn
+// and where, in the client area's pixels.
+struct ReadableText {
+    AnsiString text;
+    Rect bounds;
+    bool operator==(const ReadableText&) const = default;
+};
+
 // What a backend reports about one of its windows. Called on the loop's thread from inside
 // Backend::WaitAndDispatch; implementations must not let exceptions escape.
 class WindowEvents {
@@ -183,6 +191,14 @@ public:
     // rest of the window keeps its picture, and only this part is handed to the screen
     // (compositors and X servers then redraw only what changed).
     virtual void Invalidate(const Rect& rect) = 0;
+    // What a form shows, for screen readers: its texts, in the order they are read, each time
+    // one of them changes (a text, or where it is). The backend hands them to the system's
+    // accessibility tree as the window's labels, in this order, and reports a label whose text
+    // changed as a change of text, so that a screen reader can follow a counting label. The
+    // window's caption names it there. Message windows need no call: their text and buttons
+    // come with the MessageSpec. The Linux backends keep it only while an accessibility bus is
+    // there; Win32 keeps nothing, its forms are read by their caption alone.
+    virtual void SetReadableTexts(const std::vector<ReadableText>& texts) = 0;
 };
 
 // Stops when destroyed, which may happen inside its own tick.

@@ -7,6 +7,7 @@
 
 #include "vcl/ws/drawn_message/message_layout.h"
 #include "vcl/ws/drawn_message/message_look.h"
+#include "vcl/ws/linux/accessibility.h"
 #include "vcl/ws/linux/key_input.h"
 
 namespace drawn_message {
@@ -19,10 +20,15 @@ public:
         : font_(font),
           layout_(LayOutMessage(message, font, maxTextWidth, pixelsPerInch)),
           events_(events),
-          state_{-1, message.defaultButton} {}
+          state_{-1, message.defaultButton},
+          defaultButton_(message.defaultButton),
+          textUtf8_(message.text.ToUtf8()) {}
 
     // In the window's pixels.
     ws::Size size() const { return layout_.size; }
+    // Gives screen readers its text, as one label, and its buttons, which their action presses;
+    // they follow the focus from then on.
+    void MakeAccessible(linux_ws::AccessibleWindow& accessible);
     void OnKey(const linux_ws::KeyInput& key);
     // The left button went down (pressed) or up at x, y, in the window's pixels; enabled says
     // whether the window takes input now. The caller repaints first: reporting a press may end
@@ -40,6 +46,9 @@ private:
     MessageLayout layout_;
     ws::WindowEvents& events_;
     ButtonState state_;
+    int defaultButton_;
+    std::string textUtf8_;
+    linux_ws::AccessibleWindow* accessible_ = nullptr;
 };
 
 }  // namespace drawn_message

@@ -74,6 +74,9 @@ public:
     void SetOpacity(std::uint8_t alpha) override { window_.opacity = alpha; }
     void SetEnabled(bool enabled) override { window_.enabled = enabled; }
     void Invalidate(const ws::Rect& rect) override { window_.dirty = Unite(window_.dirty, rect); }
+    void SetReadableTexts(const std::vector<ws::ReadableText>& texts) override {
+        window_.readableTexts.emplace_back(backend_.now_, texts);
+    }
 
 private:
     void SetState(ws::WindowState state) {

@@ -61,6 +61,8 @@ struct SimWindow {
     std::vector<ws::Rgb> pixels;
     std::vector<TextDraw> texts;
     int paints = 0;
+    // What the window told screen readers it shows, each time it told it.
+    std::vector<std::pair<Millis, std::vector<ws::ReadableText>>> readableTexts;
 
     ws::Rgb PixelAt(int x, int y) const { return pixels[static_cast<std::size_t>(y * frameSize.width + x)]; }
     // The client size the window has in its state on the simulated screen.

@@ -18,14 +18,30 @@ DrawnWindow::DrawnWindow(Kind kind, WindowList& windows, ws::WindowEvents& event
 }
 
 DrawnWindow::~DrawnWindow() {
+    accessible_.reset();
     windows_.Remove(this);
     if (kind_ == Kind::Dialog) windows_.MarkCaptionsUnderMessages();
 }
 
 void DrawnWindow::SetCaptionUtf8(const std::string& utf8) {
     caption_ = utf8;
+    if (accessible_) accessible_->SetName(caption_);
     PutCaption(shownCaption());
     windows_.MarkCaptionsUnderMessages();
+}
+
+void DrawnWindow::SetAccessible(std::unique_ptr<AccessibleWindow> accessible) {
+    accessible_ = std::move(accessible);
+    if (accessible_) accessible_->SetName(caption_);
+}
+
+void DrawnWindow::SetReadableTexts(const std::vector<ws::ReadableText>& texts) {
+    if (accessible_) accessible_->SetLabels(texts);
+}
+
+void DrawnWindow::NotePainted() {
+    painted_ = true;
+    if (accessible_) accessible_->Appear();
 }
 
 void DrawnWindow::MarkCaption(bool marked) {

@@ -4,8 +4,10 @@
 // mapping, the caption on the wire and presenting a picture.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "vcl/ws/linux/accessibility.h"
 #include "vcl/ws/linux/key_input.h"
 #include "vcl/ws/window_system.h"
 
@@ -29,6 +31,7 @@ public:
     // Shows the caption with a mark after it, or as it is (see WindowList).
     void MarkCaption(bool marked);
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    void SetReadableTexts(const std::vector<ws::ReadableText>& texts) override;
 
     // A key pressed while the window has the keyboard.
     virtual void OnKey(const KeyInput& key) { events_.OnKey(key.key, key.modifiers); }
@@ -38,6 +41,9 @@ public:
     virtual bool AwaitsFirstPaint() const { return false; }
     // Whether a picture of it has gone out since it was last asked to show (or hidden).
     bool painted() const { return painted_; }
+    // What screen readers see of it, where one may listen; null otherwise.
+    void SetAccessible(std::unique_ptr<AccessibleWindow> accessible);
+    AccessibleWindow* accessible() const { return accessible_.get(); }
 
 protected:
     DrawnWindow(Kind kind, WindowList& windows, ws::WindowEvents& events);
@@ -48,7 +54,8 @@ protected:
     virtual void PutCaption(const std::string& shown) = 0;
     // The window waits for a first picture again (asked to show, or hidden).
     void AwaitPaint() { painted_ = false; }
-    void NotePainted() { painted_ = true; }
+    // Its first picture is where readers hear of it.
+    void NotePainted();
     // The whole window waits to be repainted; the backend keeps what was invalidated besides.
     void MarkDirty() { wholeDirty_ = true; }
 
@@ -62,6 +69,7 @@ private:
     bool marked_ = false;  // shown with the mark after it
     bool enabled_ = true;
     bool painted_ = false;
+    std::unique_ptr<AccessibleWindow> accessible_;
 };
 
 }  // namespace linux_ws

@@ -1,6 +1,7 @@
 #include "vcl/ws/linux/event_loop.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace linux_ws {
 
@@ -27,6 +28,7 @@ std::unique_ptr<ws::Timer> EventLoop::CreateTimer(int intervalMs, std::function<
 }
 
 void EventLoop::WaitAndDispatch(EventSource& source) {
+    bool clientDispatched = false;
     for (;;) {
         if (gone_) {
             // Nothing will come any more; only timers run, until the core ends the loop.
@@ -38,7 +40,9 @@ void EventLoop::WaitAndDispatch(EventSource& source) {
             source.OnSessionEnd();
             return;
         }
-        bool dispatched = source.DispatchPending();
+        // What the client did may concern the program (a button pressed for a screen reader):
+        // it counts as an event.
+        bool dispatched = source.DispatchPending() || std::exchange(clientDispatched, false);
         source.PaintDirtyWindows();
         bool held = false;
         if (source.AwaitsFirstPaint()) {
@@ -67,10 +71,17 @@ void EventLoop::WaitAndDispatch(EventSource& source) {
         // event or tick.
         const short wanted = flushed == Flushed::Partly ? POLLIN | POLLOUT : POLLIN;
         fds.insert(fds.begin(), pollfd{source.fd(), wanted, 0});
+        const std::size_t clientFds = fds.size();
+        if (client_ != nullptr) {
+            const int limit = client_->BeforeWait(fds);
+            if (limit >= 0 && (timeout < 0 || limit < timeout)) timeout = limit;
+        }
         const bool ready = clock_.Poll(fds, timeout) > 0;
+        if (client_ != nullptr && client_->AfterWait(fds.data() + clientFds, fds.size() - clientFds))
+            clientDispatched = true;
         if (!source.FinishWait(ready && (fds.front().revents & (POLLIN | POLLHUP | POLLERR))))
             return Lose(source);
-        if (ready && fds.size() > 1) source.OnOtherDescriptors({fds.begin() + 1, fds.end()});
+        if (ready && clientFds > 1) source.OnOtherDescriptors({fds.begin() + 1, fds.begin() + clientFds});
     }
 }
 

@@ -50,6 +50,19 @@ public:
     virtual void OnSessionEnd() = 0;
 };
 
+// Another library's work done in the loop (the accessibility bridge's): its descriptors are
+// polled with the connection's, its timeouts shorten the sleep.
+class LoopClient {
+public:
+    virtual ~LoopClient() = default;
+    // Before the sleep: appends its descriptors and returns the longest it may last in
+    // milliseconds (-1: no limit).
+    virtual int BeforeWait(std::vector<pollfd>& fds) = 0;
+    // After the sleep, with what it saw of those descriptors: does what is due; true when
+    // anything was done.
+    virtual bool AfterWait(const pollfd* fds, std::size_t count) = 0;
+};
+
 // Where the loop's time comes from and how it sleeps: the steady clock and poll(2), unless a
 // test hands it a virtual one, in which seconds of waiting take none.
 class Clock {
@@ -69,6 +82,8 @@ public:
     // ends the session; an error of the program's own requests is thrown as
     // ws::WindowSystemError (connectionLost when the system ended the connection for it).
     void WaitAndDispatch(EventSource& source);
+    // Null for none.
+    void SetClient(LoopClient* client) { client_ = client; }
 
 private:
     static Clock& SteadyClock();
@@ -80,6 +95,7 @@ private:
     // Since when the timers wait for a first paint.
     std::optional<ws::TimerQueue::TimePoint> heldSince_;
     bool gone_ = false;
+    LoopClient* client_ = nullptr;
 };
 
 }  // namespace linux_ws

@@ -3,6 +3,7 @@
 #include "vcl/module.h"
 #include "vcl/ws/embedded_resources.h"
 #include "vcl/ws/linux/font_handle.h"
+#include "vcl/ws/linux/program_name.h"
 
 namespace linux_ws {
 
@@ -35,6 +36,19 @@ bool LinuxBackend::ReadyAfterFirstPicture(const WindowList& windows) {
     if (form == nullptr || !form->painted()) return false;
     alertSound_.Prepare();
     return true;
+}
+
+void LinuxBackend::StartAccessibility(bool busOnDisplay) {
+    accessibility_ = Accessibility::Start(ProgramName(), busOnDisplay);
+    loop_.SetClient(accessibility_.get());
+}
+
+AccessibleWindow* LinuxBackend::MakeAccessible(DrawnWindow& window,
+                                               std::function<std::optional<ws::Rect>()> screenPlace) {
+    if (!accessibility_) return nullptr;
+    window.SetAccessible(
+        accessibility_->AddWindow(window.kind() == DrawnWindow::Kind::Dialog, std::move(screenPlace)));
+    return window.accessible();
 }
 
 void LinuxBackend::OnSessionEnd() {

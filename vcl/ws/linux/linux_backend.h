@@ -3,6 +3,8 @@
 // adds its protocol: windows, painting, input, the bell and the clipboard.
 #pragma once
 
+#include "vcl/ws/linux/accessibility.h"
+#include "vcl/ws/linux/drawn_window.h"
 #include "vcl/ws/linux/event_loop.h"
 #include "vcl/ws/linux/window_list.h"
 #include "vcl/ws/sound/alert_sound.h"
@@ -32,11 +34,19 @@ protected:
     // server. Whether it has.
     bool ReadyAfterFirstPicture(const WindowList& windows);
     void OnSessionEnd() override;
+    // Where a screen reader may listen (busOnDisplay: the display server names its bus), the
+    // windows are given to it from now on.
+    void StartAccessibility(bool busOnDisplay);
+    // Gives the window what screen readers see of it, when they may listen; screenPlace tells
+    // where it is on the screen, where the system says. Returns what it gave, or null.
+    AccessibleWindow* MakeAccessible(DrawnWindow& window,
+                                     std::function<std::optional<ws::Rect>()> screenPlace = {});
 
     text::FontLibrary fonts_;
     sound::AlertSound alertSound_;
 
 private:
+    std::unique_ptr<Accessibility> accessibility_;
     EventLoop loop_;
     ws::WindowEvents* applicationEvents_ = nullptr;
 };

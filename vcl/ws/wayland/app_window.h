@@ -34,6 +34,7 @@ public:
     void SetOpacity(std::uint8_t) override {}
     void SetEnabled(bool) override {}
     void Invalidate(const ws::Rect&) override {}
+    void SetReadableTexts(const std::vector<ws::ReadableText>&) override {}
 
 private:
     ws::WindowEvents& events_;

@@ -24,6 +24,7 @@ public:
     void Show(ws::WindowState state) override;
 
     void OnKey(const linux_ws::KeyInput& key) override { message_.OnKey(key); }
+    drawn_message::DrawnMessage& message() { return message_; }
     void OnPointerButton(bool pressed) override;
 
 private:

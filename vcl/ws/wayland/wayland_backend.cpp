@@ -28,6 +28,7 @@ WaylandBackend::WaylandBackend()
     : activation_(connection_), seat_(MakeSeat(connection_, windows_)), clipboard_(connection_, seat_.get()) {
     // A clipboard reader that closes its end early must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
+    StartAccessibility(false);
 }
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateAppWindow(ws::WindowEvents& events) {
@@ -36,9 +37,12 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateAppWindow(ws::WindowEvents& ev
 }
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateFormWindow(ws::Window& owner, ws::WindowEvents& events) {
-    return std::make_unique<FormWindow>(
+    auto window = std::make_unique<FormWindow>(
         SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()},
         static_cast<AppWindow&>(owner), events);
+    // Wayland tells a program nothing of where its windows are: readers get their sizes only.
+    MakeAccessible(*window);
+    return window;
 }
 
 std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::MessageSpec& message,
@@ -52,6 +56,8 @@ std::unique_ptr<ws::Window> WaylandBackend::CreateMessageWindow(const ws::Messag
     auto window = std::make_unique<MessageWindow>(
         SharedByWindows{connection_, fonts_, glyphs_, windows_, linux_ws::ProgramName()}, message, parent,
         PixelsPerInch(), events);
+    if (linux_ws::AccessibleWindow* accessible = MakeAccessible(*window))
+        window->message().MakeAccessible(*accessible);
     wl_display_flush(connection_.display());
     return window;
 }

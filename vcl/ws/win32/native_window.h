@@ -30,6 +30,7 @@ public:
     void SetOpacity(std::uint8_t alpha) override;
     void SetEnabled(bool enabled) override;
     void Invalidate(const ws::Rect& rect) override;
+    void SetReadableTexts(const std::vector<ws::ReadableText>&) override {}
 
 protected:
     explicit NativeWindow(ws::WindowEvents& events) : events_(events) {}

@@ -18,6 +18,7 @@ public:
     void Show(ws::WindowState state) override;
     void HandleEvent(const XEvent& event) override;
     void OnKey(const linux_ws::KeyInput& key) override { message_.OnKey(key); }
+    drawn_message::DrawnMessage& message() { return message_; }
 
 private:
     void CentreFrame();

@@ -30,13 +30,43 @@ Time EventTime(const XEvent& event) {
     }
 }
 
+// The accessibility bus's launcher names the bus on the root window, where one is running.
+bool AccessibilityBusOnDisplay(Display* display, ::Window root) {
+    const Atom name = XInternAtom(display, "AT_SPI_BUS", True);
+    if (name == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool there = XGetWindowProperty(display, root, name, 0, 0, False, AnyPropertyType, &type, &format,
+                                          &items, &after, &data) == Success &&
+                       type != None;
+    if (data != nullptr) XFree(data);
+    return there;
+}
+
+// Where the window is on the screen, asked of the server when a reader wants it.
+std::function<std::optional<ws::Rect>()> ScreenPlace(Display* display, ::Window id) {
+    return [display, id]() -> std::optional<ws::Rect> {
+        XWindowAttributes attributes{};
+        ::Window child = None;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(display, id, &attributes) ||
+            !XTranslateCoordinates(display, id, attributes.root, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        return ws::Rect{x, y, attributes.width, attributes.height};
+    };
+}
+
 }  // namespace
 
 X11Backend::X11Backend()
     : startup_(connection_),
       xft_(connection_, fonts_),
       keyboard_(connection_.display()),
-      clipboard_(connection_) {}
+      clipboard_(connection_) {
+    StartAccessibility(AccessibilityBusOnDisplay(connection_.display(), connection_.root()));
+}
 
 // What was copied outlives the program, as it does where the system keeps the clipboard.
 X11Backend::~X11Backend() {
@@ -55,6 +85,7 @@ std::unique_ptr<ws::Window> X11Backend::CreateFormWindow(ws::Window& owner, ws::
     auto window =
         std::make_unique<FormWindow>(connection_, windows_, xft_, static_cast<Toplevel&>(owner).id(), events);
     startup_.Tag(window->id());
+    MakeAccessible(*window, ScreenPlace(connection_.display(), window->id()));
     return window;
 }
 
@@ -62,6 +93,9 @@ std::unique_ptr<ws::Window> X11Backend::CreateMessageWindow(const ws::MessageSpe
                                                             ws::WindowEvents& events) {
     auto window = std::make_unique<MessageWindow>(connection_, windows_, xft_, message,
                                                   static_cast<Toplevel*>(owner), appWindow_, events);
+    if (linux_ws::AccessibleWindow* accessible =
+            MakeAccessible(*window, ScreenPlace(connection_.display(), window->id())))
+        window->message().MakeAccessible(*accessible);
     XFlush(connection_.display());
     return window;
 }

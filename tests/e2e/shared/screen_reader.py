@@ -101,8 +101,12 @@ def check_warning_screen(tree, caption, picture=None):
     frame = frames[0]
     check(frame["name"] == caption, f"the frame is named {frame['name']!r}")
     check({"showing", "visible", "active"} <= set(frame["states"]), f"the frame's states: {frame['states']}")
-    texts = [label["text"] for label in labels(frame)]
-    check(sorted(texts) == sorted(label.caption for label in layout.LABELS.values()), f"the labels read {texts}")
+    # The counter reads the second it has reached when the tree is read, its start or below.
+    start = layout.LABELS["Label5"].caption
+    laid_out = lambda text: start if text.isdigit() and int(text) <= int(start) else text
+    texts = [laid_out(label["text"]) for label in labels(frame)]
+    check(sorted(texts) == sorted(label.caption for label in layout.LABELS.values()),
+          f"the labels read {[label['text'] for label in labels(frame)]}")
     check(all(label["name"] == label["text"] for label in labels(frame)), "a label's name is not its text")
     line = [layout.LABELS[name].caption for name in ("Label6", "Label5", "Label7")]
     at = texts.index(line[0])
@@ -110,7 +114,7 @@ def check_warning_screen(tree, caption, picture=None):
     if picture is not None:
         colours = {label.caption: label.colour for label in layout.LABELS.values()}
         for label in labels(frame):
-            n = picture.count(tuple(label["extents"]), colours[label["text"]])
+            n = picture.count(tuple(label["extents"]), colours[laid_out(label["text"])])
             check(n >= 15, f"{label['text']}: {n} pixels of its colour at {label['extents']}")
     return frame
 
